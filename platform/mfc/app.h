@@ -1,0 +1,69 @@
+// CWinThread, CWinApp, threads and the framework's global functions.
+#pragma once
+
+#include "platform/mfc/cstring.h"
+#include "platform/mfc/wnd.h"
+
+typedef UINT (*AFX_THREADPROC)(LPVOID);
+
+#define THREAD_PRIORITY_NORMAL 0
+#define CREATE_SUSPENDED 0x00000004
+
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+public:
+    CWinThread() = default;
+    CWinThread(AFX_THREADPROC proc, LPVOID param) : m_pfnThreadProc(proc), m_pThreadParams(param) {}
+    ~CWinThread() override = default;
+
+    CWnd* m_pMainWnd = nullptr;
+    BOOL m_bAutoDelete = TRUE;  // a worker's object deletes itself when its function returns
+    DWORD m_nThreadID = 0;
+    AFX_THREADPROC m_pfnThreadProc = nullptr;
+    LPVOID m_pThreadParams = nullptr;
+
+    virtual BOOL InitInstance();
+    virtual int Run();
+    virtual int ExitInstance();
+    // Starts a worker created with a thread function (used by AfxBeginThread).
+    BOOL CreateThread(DWORD flags = 0, UINT stackSize = 0);
+    DWORD ResumeThread();
+};
+
+class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // With no name the application's name is the program file's name without its extension.
+    explicit CWinApp(LPCSTR appName = nullptr);
+    ~CWinApp() override;
+
+    const char* m_pszAppName = nullptr;
+    const char* m_pszRegistryKey = nullptr;
+    const char* m_pszProfileName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+
+    BOOL InitInstance() override;
+    int Run() override;
+    // Only names the key; nothing is read or written anywhere.
+    void SetRegistryKey(LPCSTR key);
+    HICON LoadIcon(UINT id) const;
+    // MB_OK and MB_OKCANCEL boxes without an icon get the exclamation icon; the caption is
+    // the application's name; the owner is the main window.
+    virtual int DoMessageBox(LPCSTR prompt, UINT type, UINT helpId);
+
+    afx_msg void OnHelp();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
+int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+void AfxEnableControlContainer();
+CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                           UINT stackSize = 0, DWORD createFlags = 0, LPSECURITY_ATTRIBUTES sa = nullptr);
+
+// The framework's entry: InitInstance, then Run when it returned TRUE, then ExitInstance.
+int AfxWinMain(int argc, char** argv);

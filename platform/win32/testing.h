@@ -1,0 +1,37 @@
+// Seams for in-process tests of the program's dialogs. The program itself never calls these.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/user.h"
+
+namespace kv::testing {
+
+// Answers MessageBoxA instead of showing a box: receives owner, text and caption (code page
+// bytes) and the type, returns the button id. Pass nullptr to show real boxes again.
+using MessageBoxHook = std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// Answers GetOpenFileNameA: return the chosen path (code page bytes), or an empty string to
+// cancel. The hook also sees the OPENFILENAMEA as the program filled it.
+struct OpenFileRequest;
+using FileDialogHook = std::function<std::string(const struct OPENFILENAMEA& ofn)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+// Called once on the GUI thread when the next modal dialog (DialogBoxIndirectParamA) has run
+// WM_INITDIALOG and entered its loop; the hook drives it (clicks, reads) and usually ends it.
+using ModalHook = std::function<void(HWND dialog)>;
+void SetModalHook(ModalHook hook);
+
+// A real mouse click through the toolkit at a point in the window's client coordinates:
+// button 0 left, 1 right. Used to exercise controls exactly as a user would.
+void MouseClick(HWND hWnd, POINT client, int button = 0);
+void MouseMove(HWND hWnd, POINT client);
+// A real key press sent to the focused widget of the window (VK_ codes).
+void KeyPress(HWND hWnd, int vk);
+
+// Runs pending events of the GUI thread until the queue is empty (and at least `ms` have passed).
+void ProcessEvents(int ms = 0);
+
+}  // namespace kv::testing

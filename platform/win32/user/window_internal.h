@@ -1,0 +1,92 @@
+// Inside the layer only: the window record behind every HWND, and the interface by which the
+// built-in control classes (button, static, edit, list box, list view) plug into the window
+// manager. Includes Qt; nothing outside platform/win32 includes this file.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/win32/commctl.h"
+#include "platform/win32/user.h"
+
+namespace kv::win {
+
+// Per-window state that a control class keeps (its Qt model, selection, ...).
+class ControlState {
+public:
+    virtual ~ControlState() = default;
+};
+
+struct WindowRecord {
+    HWND hwnd = nullptr;
+    std::string className;   // as registered, e.g. "BUTTON", "#32770" for dialogs
+    WNDPROC proc = nullptr;  // current window procedure (GWLP_WNDPROC, may be subclassed)
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;              // GWLP_ID of a child window
+    HWND parent = nullptr;   // child windows: the parent; top-level windows: nullptr
+    HWND owner = nullptr;    // top-level windows: the owner
+    std::string text;        // window text, program code page
+    QWidget* widget = nullptr;  // the whole window: the frame for top-level windows, the control itself for children
+    QWidget* client = nullptr;  // where children live: the client-area widget (== widget for controls)
+    LONG_PTR userData = 0;      // GWLP_USERDATA
+    LONG_PTR msgResult = 0;     // DWLP_MSGRESULT of dialogs
+    HFONT font = nullptr;       // WM_SETFONT / WM_GETFONT
+    std::unique_ptr<ControlState> state;
+    bool destroyed = false;
+};
+
+// The record of a live window, or nullptr for a null, stale or destroyed handle.
+WindowRecord* FindWindowRecord(HWND hWnd);
+
+// A built-in window class. createWidget builds the control's Qt widget as a child of
+// parentClient (the parent's client widget); the window manager then sets its geometry,
+// visibility, enabled state and font from the CreateWindowEx arguments and styles.
+struct BuiltinClass {
+    const char* name;
+    WNDPROC proc;
+    QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient);
+};
+void RegisterBuiltinClass(const BuiltinClass& cls);
+
+// WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent.
+LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
+// WM_NOTIFY sent to the control's parent: the record (an NMHDR or a larger structure that
+// begins with one) gets hwndFrom, idFrom and code filled in here.
+LRESULT NotifyParent(const WindowRecord& ctl, UINT code, NMHDR* record);
+
+// The built-in list box and list view classes, registered by the window manager at start-up.
+void RegisterListBoxClass();
+void RegisterListViewClass();
+
+// ---- between the window manager and GDI
+// The top-level window that holds hWnd (hWnd itself for a top-level window).
+HWND TopLevelOf(HWND hWnd);
+// The top-level window's surface: an ARGB image the size of the whole window (window
+// coordinates), shown above the client area's controls and transparent where nothing was
+// painted. Every DC of a window of that top-level paints here: GetWindowDC at (0, 0), GetDC
+// and BeginPaint at the origin of the window's client area. nullptr for a dead window.
+QImage* WindowSurface(HWND topLevel);
+// Shows what was painted on the surface; call after painting (ReleaseDC, EndPaint).
+void UpdateWindowSurface(HWND topLevel);
+// Where the client area of hWnd lies in its top-level window's coordinates.
+QPoint ClientOriginInTopLevel(HWND hWnd);
+// An icon made by LoadIconA, at the requested size (0: its largest image).
+QImage IconImage(HICON icon, int size = 0);
+// The QFont behind an HFONT from CreateFontA/CreateFontIndirectA or a stock font.
+QFont FontOf(HFONT font);
+// The font a dialog template asks for (face in the program's code page, point size, weight,
+// italic), with the face substituted by an installed one.
+HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic);
+
+// Text between the program's code page and Qt.
+QString ToQt(std::string_view ansi);
+std::string FromQt(const QString& text);
+
+}  // namespace kv::win

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds Korvane (installing what it needs) and starts it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/tools/deps.sh"
+"$top/tools/build.sh" --target korvane
+exec "$top/build/korvane" "$@"
