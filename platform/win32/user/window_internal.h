@@ -79,6 +79,8 @@ void UpdateWindowSurface(HWND topLevel);
 QPoint ClientOriginInTopLevel(HWND hWnd);
 // An icon made by LoadIconA, at the requested size (0: its largest image).
 QImage IconImage(HICON icon, int size = 0);
+// A bitmap made by LoadBitmapA or CreateCompatibleBitmap, as an image (null when invalid).
+QImage BitmapImage(HBITMAP bitmap);
 // The QFont behind an HFONT from CreateFontA/CreateFontIndirectA or a stock font.
 QFont FontOf(HFONT font);
 // The font a dialog template asks for (face in the program's code page, point size, weight,
