@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
   fonts-arphic-uming fonts-dejavu-core fontconfig
-  xvfb xauth xdotool x11-apps x11-xserver-utils imagemagick
+  xvfb xauth xdotool xclip x11-apps x11-xserver-utils imagemagick
 )
 
 missing=()

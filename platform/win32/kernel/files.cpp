@@ -1,0 +1,109 @@
+// Files over POSIX open/fstat/read: read-only, regular files only.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/win32/codepage.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/kernel/handles.h"
+
+using kv::kernel::Descriptor;
+using kv::kernel::ErrorFromErrno;
+using kv::kernel::FindObject;
+using kv::kernel::KernelObject;
+
+namespace {
+
+HANDLE Fail(DWORD error)
+{
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES sa, DWORD creation, DWORD flags,
+                   HANDLE templateFile)
+{
+    if (!path)
+        return Fail(ERROR_INVALID_PARAMETER);
+    // Nothing is ever created, truncated or written: read access to an existing file only.
+    if ((access & ~GENERIC_READ) != 0 || creation != OPEN_EXISTING)
+        return Fail(ERROR_ACCESS_DENIED);
+
+    const std::string utf8 = kv::AnsiToUtf8(path);
+    // Look before opening, so that a device is never opened at all (opening one can have
+    // effects). Only regular files are opened: a directory is refused as Windows refuses it
+    // without FILE_FLAG_BACKUP_SEMANTICS, and FIFOs, sockets and devices the same way, with
+    // ERROR_ACCESS_DENIED, so every "not a file" reads alike to the caller.
+    struct stat st;
+    if (::stat(utf8.c_str(), &st) != 0)
+        return Fail(ErrorFromErrno(errno));
+    if (!S_ISREG(st.st_mode))
+        return Fail(ERROR_ACCESS_DENIED);
+
+    // O_NONBLOCK: should the path have become a FIFO since the look, the open does not wait
+    // for a writer.
+    const int fd = ::open(utf8.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(ErrorFromErrno(errno));
+    auto descriptor = std::make_shared<Descriptor>(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return Fail(ERROR_ACCESS_DENIED);
+
+    auto object = std::make_shared<KernelObject>();
+    object->kind = KernelObject::Kind::File;
+    object->descriptor = std::move(descriptor);
+    SetLastError(ERROR_SUCCESS);
+    return kv::kernel::AddObject(std::move(object));
+}
+
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size)
+{
+    const auto object = FindObject(file, KernelObject::Kind::File);
+    if (!object)
+        return FALSE;
+    if (!size) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat st;
+    if (::fstat(object->descriptor->fd, &st) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return FALSE;
+    }
+    size->QuadPart = st.st_size;
+    return TRUE;
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped)
+{
+    if (read)
+        *read = 0;
+    const auto object = FindObject(file, KernelObject::Kind::File);
+    if (!object)
+        return FALSE;
+    if (overlapped || (!buffer && toRead)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // As on Windows, a synchronous read returns fewer bytes only at the end of the file.
+    DWORD done = 0;
+    while (done < toRead) {
+        const ssize_t n = ::read(object->descriptor->fd, static_cast<char*>(buffer) + done, toRead - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            SetLastError(ErrorFromErrno(errno));
+            return FALSE;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<DWORD>(n);
+    }
+    if (read)
+        *read = done;
+    return TRUE;
+}

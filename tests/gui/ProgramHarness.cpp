@@ -1,0 +1,115 @@
+#include "tests/gui/ProgramHarness.h"
+
+#include "app/KorvaneApp.h"
+#include "mainwnd/KorvaneDlg.h"
+#include "platform/win32/testing.h"
+#include "res/resource.h"
+
+ProgramHarness::ProgramHarness()
+{
+    kv::testing::SetMessageBoxHook([this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+        boxes.push_back({owner, text, caption, type});
+        return IDOK;
+    });
+    kv::testing::SetFileDialogHook([this](const OPENFILENAMEA& ofn) {
+        fileDialogs.push_back(ofn);
+        std::string filter;
+        for (const char* p = ofn.lpstrFilter; p && *p; p += std::char_traits<char>::length(p) + 1)
+            filter += std::string(p) + "|";
+        fileDialogFilters.push_back(filter);
+        return m_answer;
+    });
+}
+
+ProgramHarness::~ProgramHarness()
+{
+    kv::testing::SetMessageBoxHook(nullptr);
+    kv::testing::SetFileDialogHook(nullptr);
+    kv::testing::SetModalHook(nullptr);
+}
+
+INT_PTR ProgramHarness::Run(const std::function<void(HWND main)>& drive)
+{
+    CKorvaneDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    kv::testing::SetModalHook([&](HWND main) {
+        drive(main);
+        if (IsWindow(main) && IsWindowVisible(main))
+            EndDialog(main, IDCANCEL);
+    });
+    const INT_PTR result = dlg.DoModal();
+    theApp.m_pMainWnd = nullptr;
+    return result;
+}
+
+void ProgramHarness::Browse(HWND main, const std::string& path)
+{
+    AnswerFileDialogWith(path);
+    SendMessageA(GetDlgItem(main, IDC_BROWSE), BM_CLICK, 0, 0);
+}
+
+bool ProgramHarness::Press(HWND main, int buttonId, const std::function<void(HWND dialog)>& inspect)
+{
+    bool opened = false;
+    kv::testing::SetModalHook([&](HWND dialog) {
+        opened = true;
+        if (inspect)
+            inspect(dialog);
+        if (IsWindow(dialog))
+            EndDialog(dialog, IDOK);
+    });
+    SendMessageA(GetDlgItem(main, buttonId), BM_CLICK, 0, 0);
+    kv::testing::SetModalHook(nullptr);
+    return opened;
+}
+
+std::string ItemText(HWND dialog, int id)
+{
+    char buffer[1024] = {};
+    GetDlgItemTextA(dialog, id, buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char buffer[1024] = {};
+    GetWindowTextA(hWnd, buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string CellText(HWND list, int item, int subItem)
+{
+    char buffer[1024] = {};
+    LVITEMA lvi{};
+    lvi.iSubItem = subItem;
+    lvi.pszText = buffer;
+    lvi.cchTextMax = sizeof(buffer);
+    SendMessageA(list, LVM_GETITEMTEXTA, (WPARAM)item, (LPARAM)&lvi);
+    return buffer;
+}
+
+int RowCount(HWND list) { return (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0); }
+
+std::vector<std::vector<std::string>> ListRows(HWND list, int columns)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < RowCount(list); ++i) {
+        std::vector<std::string> row;
+        for (int c = 0; c < columns; ++c)
+            row.push_back(CellText(list, i, c));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::string> ListBoxLines(HWND listBox)
+{
+    std::vector<std::string> lines;
+    const int count = (int)SendMessageA(listBox, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        char buffer[512] = {};
+        SendMessageA(listBox, LB_GETTEXT, (WPARAM)i, (LPARAM)buffer);
+        lines.push_back(buffer);
+    }
+    return lines;
+}

@@ -1,0 +1,50 @@
+// Drives the program's real main window in-process: the file dialog and the message boxes
+// are answered through the layer's test hooks, controls are read back with Win32 calls.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/mfc.h"
+
+struct ShownMessageBox {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+
+class ProgramHarness {
+public:
+    ProgramHarness();
+    ~ProgramHarness();
+
+    // Runs the main window modally; `drive` runs inside its loop. Unless `drive` ended the
+    // window, it is ended with IDCANCEL afterwards. Returns DoModal's result.
+    INT_PTR Run(const std::function<void(HWND main)>& drive);
+
+    // The answer of the next file dialogs: a path, or "" for cancel.
+    void AnswerFileDialogWith(std::string path) { m_answer = std::move(path); }
+    // Presses "..." and answers the file dialog with this path.
+    void Browse(HWND main, const std::string& path);
+    // Presses a button; when it opens a modal dialog, `inspect` runs inside it, and the dialog
+    // is ended with IDOK afterwards unless `inspect` ended it. Returns whether one opened.
+    bool Press(HWND main, int buttonId, const std::function<void(HWND dialog)>& inspect = {});
+
+    std::vector<ShownMessageBox> boxes;
+    std::vector<OPENFILENAMEA> fileDialogs;  // as the program filled them
+    std::vector<std::string> fileDialogFilters;
+
+private:
+    std::string m_answer;
+};
+
+std::string ItemText(HWND dialog, int id);
+std::string WindowText(HWND hWnd);
+// A list view's cell, and its rows, read back through LVM_GETITEMTEXTA.
+std::string CellText(HWND list, int item, int subItem);
+int RowCount(HWND list);
+std::vector<std::vector<std::string>> ListRows(HWND list, int columns);
+// A list box's lines through LB_GETTEXT.
+std::vector<std::string> ListBoxLines(HWND listBox);

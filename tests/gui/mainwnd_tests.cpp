@@ -1,0 +1,202 @@
+// The main window driven in-process: browse, the summary, failed loads, the guards, the ends.
+#include <gtest/gtest.h>
+
+#include "app/KorvaneApp.h"
+#include "res/resource.h"
+#include "tests/fixtures/PeBuilder.h"
+#include "tests/gui/ProgramHarness.h"
+
+using kv::fixtures::PeBuilder;
+using kv::fixtures::TempDir;
+
+namespace {
+
+// e_lfanew E0, four sections, and distinct values in every summary field.
+PeBuilder SummaryFixture()
+{
+    PeBuilder pe;
+    pe.Dos().e_lfanew = 0xE0;
+    IMAGE_OPTIONAL_HEADER32& o = pe.Optional();
+    o.AddressOfEntryPoint = 0x1234;
+    o.ImageBase = 0x00400000;
+    o.BaseOfCode = 0x1000;
+    o.BaseOfData = 0x3000;
+    o.SizeOfCode = 0x600;
+    o.Subsystem = 2;
+    o.CheckSum = 0xBEEF;
+    o.FileAlignment = 0x200;
+    o.SectionAlignment = 0x1000;
+    o.NumberOfRvaAndSizes = 0x10;
+    pe.AddSection(".text", 0x1000, 0x600, 0x400, 0x600);
+    pe.AddSection(".data", 0x2000, 0x100, 0xA00, 0x200);
+    pe.AddSection(".rdata", 0x3000, 0x100, 0xC00, 0x200);
+    pe.AddSection(".reloc", 0x4000, 0x100, 0xE00, 0x200);
+    return pe;
+}
+
+const std::vector<std::pair<int, std::string>> kSummaryOfFixture = {
+    {1002, "00001234"}, {1003, "00400000"}, {1004, "00001000"}, {1005, "00003000"}, {1006, "000000E0"},
+    {1007, "000000F8"}, {1009, "00005000"}, {1010, "00000600"}, {1013, "000000E4"}, {1014, "000001D8"},
+    {1015, "000000E0"}, {1017, "4"},        {1019, "000001D8"}, {1025, "00000002"}, {1026, "0000BEEF"},
+    {1027, "00000200"}, {1028, "00001000"}, {1029, "00000010"},
+};
+
+struct Guard {
+    int button;
+    const char* message;
+};
+const Guard kGuards[] = {
+    {IDC_MORE_DOS, "无可用PE头信息"},          {IDC_MORE_FILE, "无可用文件头信息"},
+    {IDC_MORE_SECTIONS, "无可用节信息"},      {IDC_MORE_OPTIONAL, "无可用可选头信息"},
+    {IDC_MORE_IMPORTS, "无可用输入表信息"},   {IDC_MORE_EXPORTS, "无可用输出表信息"},
+};
+
+}  // namespace
+
+TEST(MainWindow, StartsWithTheFocusInThePathFieldAndEveryFieldEmpty)
+{
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        EXPECT_EQ(WindowText(main), "Korvane");
+        EXPECT_EQ(GetFocus(), GetDlgItem(main, IDC_PATH));
+        for (const auto& [id, text] : kSummaryOfFixture)
+            EXPECT_EQ(ItemText(main, id), "") << id;
+    });
+}
+
+TEST(MainWindow, BeforeAnyLoadEveryMoreButtonShowsItsOwnMessageAndOpensNothing)
+{
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        for (const Guard& g : kGuards) {
+            h.boxes.clear();
+            EXPECT_FALSE(h.Press(main, g.button)) << g.button;
+            ASSERT_EQ(h.boxes.size(), 1u) << g.button;
+            EXPECT_EQ(h.boxes[0].text, g.message);
+            EXPECT_EQ(h.boxes[0].caption, AfxGetApp()->m_pszAppName);
+            EXPECT_EQ(h.boxes[0].type & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+            EXPECT_EQ(h.boxes[0].type & MB_TYPEMASK, (UINT)MB_OK);
+            EXPECT_EQ(h.boxes[0].owner, main);
+        }
+    });
+}
+
+TEST(MainWindow, BrowseShowsThePathAndTheEighteenSummaryFields)
+{
+    TempDir dir;
+    const std::string path = SummaryFixture().Write(dir.File("summary.exe"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        EXPECT_TRUE(h.boxes.empty());
+        EXPECT_EQ(ItemText(main, IDC_PATH), path);
+        for (const auto& [id, text] : kSummaryOfFixture)
+            EXPECT_EQ(ItemText(main, id), text) << id;
+    });
+    ASSERT_EQ(h.fileDialogs.size(), 1u);
+    EXPECT_EQ(h.fileDialogFilters[0], "*.exe,*.dll|*.exe;*.dll|");
+    const DWORD flags = h.fileDialogs[0].Flags;
+    EXPECT_TRUE(flags & OFN_NOCHANGEDIR);
+    EXPECT_TRUE(flags & OFN_HIDEREADONLY);
+}
+
+TEST(MainWindow, CancellingTheFileDialogChangesNothing)
+{
+    TempDir dir;
+    const std::string path = SummaryFixture().Write(dir.File("summary.exe"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        h.Browse(main, "");
+        EXPECT_EQ(ItemText(main, IDC_PATH), path);
+        EXPECT_EQ(ItemText(main, 1002), "00001234");
+        EXPECT_TRUE(h.boxes.empty());
+    });
+}
+
+TEST(MainWindow, AFailedLoadShowsItsMessageAndKeepsThePreviousFile)
+{
+    TempDir dir;
+    const std::string good = SummaryFixture().Write(dir.File("summary.exe"));
+    const std::string text = kv::fixtures::WriteFile(dir.File("notes.exe"), {'h', 'e', 'l', 'l', 'o'});
+    const std::string empty = kv::fixtures::WriteFile(dir.File("empty.exe"), {});
+    const std::string missing = dir.File("missing.exe");
+    const std::pair<std::string, const char*> failures[] = {
+        {text, "不是有效的PE文件"},
+        {empty, "创建文件映射失败"},
+        {missing, "打开文件失败"},
+    };
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, good);
+        for (const auto& [path, message] : failures) {
+            h.boxes.clear();
+            h.Browse(main, path);
+            ASSERT_EQ(h.boxes.size(), 1u) << path;
+            EXPECT_EQ(h.boxes[0].text, message);
+            EXPECT_EQ(h.boxes[0].owner, main);
+            EXPECT_EQ(ItemText(main, IDC_PATH), path);
+            for (const auto& [id, value] : kSummaryOfFixture)
+                EXPECT_EQ(ItemText(main, id), value) << id;
+        }
+        // The "MORE" buttons still show the file loaded before.
+        std::string lfanew;
+        EXPECT_TRUE(h.Press(main, IDC_MORE_DOS, [&](HWND dos) { lfanew = ItemText(dos, 1018); }));
+        EXPECT_EQ(lfanew, "000000E0");
+    });
+}
+
+TEST(MainWindow, ImportAndExportGuardsLookAtTheirDirectoryEntries)
+{
+    TempDir dir;
+    PeBuilder noExports = kv::fixtures::SampleDll();
+    noExports.Directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress = 0;
+    PeBuilder importOutsideSections = kv::fixtures::SampleDll();
+    importOutsideSections.Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress = 0x9000;
+    const std::string noExportsPath = noExports.Write(dir.File("noexports.dll"));
+    const std::string outsidePath = importOutsideSections.Write(dir.File("outside.dll"));
+
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, noExportsPath);
+        EXPECT_FALSE(h.Press(main, IDC_MORE_EXPORTS));
+        ASSERT_EQ(h.boxes.size(), 1u);
+        EXPECT_EQ(h.boxes.back().text, "无可用输出表信息");
+        EXPECT_TRUE(h.Press(main, IDC_MORE_IMPORTS));
+
+        h.Browse(main, outsidePath);
+        EXPECT_FALSE(h.Press(main, IDC_MORE_IMPORTS));
+        EXPECT_EQ(h.boxes.back().text, "无可用输入表信息");
+        EXPECT_TRUE(h.Press(main, IDC_MORE_EXPORTS));
+    });
+}
+
+TEST(MainWindow, EndsThroughExitCloseEnterAndEscape)
+{
+    struct End {
+        const char* how;
+        std::function<void(HWND)> act;
+        INT_PTR result;
+    };
+    const End ends[] = {
+        {"exit", [](HWND main) { SendMessageA(GetDlgItem(main, IDC_EXIT), BM_CLICK, 0, 0); }, IDOK},
+        {"close", [](HWND main) { SendMessageA(main, WM_CLOSE, 0, 0); }, IDCANCEL},
+        {"system close", [](HWND main) { SendMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"escape", [](HWND main) { kv::testing::KeyPress(main, VK_ESCAPE); }, IDCANCEL},
+        {"enter in a field", [](HWND main) {
+             SetFocus(GetDlgItem(main, 1002));
+             kv::testing::KeyPress(main, VK_RETURN);
+         }, IDOK},
+    };
+    for (const End& end : ends) {
+        ProgramHarness h;
+        bool visibleAfter = true;
+        const INT_PTR result = h.Run([&](HWND main) {
+            end.act(main);
+            kv::testing::ProcessEvents();
+            visibleAfter = IsWindow(main) && IsWindowVisible(main);
+        });
+        EXPECT_EQ(result, end.result) << end.how;
+        EXPECT_FALSE(visibleAfter) << end.how;
+    }
+}

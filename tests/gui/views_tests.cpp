@@ -1,0 +1,179 @@
+// Each detail view opened from its "MORE" button, its controls read back; the import view's
+// click through the real list view.
+#include <gtest/gtest.h>
+
+#include "platform/win32/testing.h"
+#include "res/resource.h"
+#include "tests/fixtures/PeBuilder.h"
+#include "tests/gui/ProgramHarness.h"
+
+using kv::fixtures::PeBuilder;
+using kv::fixtures::TempDir;
+
+namespace {
+
+std::string ColumnTitle(HWND list, int col)
+{
+    char buffer[256] = {};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = buffer;
+    column.cchTextMax = sizeof(buffer);
+    SendMessageA(list, LVM_GETCOLUMNA, (WPARAM)col, (LPARAM)&column);
+    return buffer;
+}
+
+int ColumnWidth(HWND list, int col) { return (int)SendMessageA(list, LVM_GETCOLUMNWIDTH, (WPARAM)col, 0); }
+
+// Loads the sample DLL and opens one view from its button.
+void WithView(int button, const std::function<void(HWND view)>& inspect, PeBuilder pe = kv::fixtures::SampleDll())
+{
+    TempDir dir;
+    const std::string path = pe.Write(dir.File("sample.dll"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        ASSERT_TRUE(h.boxes.empty());
+        EXPECT_TRUE(h.Press(main, button, [&](HWND view) {
+            EXPECT_FALSE(IsWindowEnabled(main)) << "the main window owns the view and is disabled meanwhile";
+            inspect(view);
+        }));
+        EXPECT_TRUE(IsWindowEnabled(main));
+    });
+}
+
+POINT RowCentre(HWND list, int item)
+{
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    SendMessageA(list, LVM_GETITEMRECT, (WPARAM)item, (LPARAM)&rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+}  // namespace
+
+TEST(Views, DosHeaderViewShowsEachFieldBesideItsLabel)
+{
+    PeBuilder pe = kv::fixtures::SampleDll();
+    pe.Dos().e_cblp = 0x0090;
+    pe.Dos().e_cp = 0x0003;
+    pe.Dos().e_lfanew = 0xE8;
+    WithView(IDC_MORE_DOS, [](HWND view) {
+        EXPECT_EQ(WindowText(view), "DOS头详细信息");
+        EXPECT_EQ(ItemText(view, 1000), "00005A4D");
+        EXPECT_EQ(ItemText(view, 1002), "00000090");  // beside "e_cblp:"
+        EXPECT_EQ(ItemText(view, 1001), "00000003");  // beside "e_cp:"
+        EXPECT_EQ(ItemText(view, 1018), "000000E8");
+        EXPECT_EQ(GetFocus(), GetDlgItem(view, IDOK));
+    }, pe);
+}
+
+TEST(Views, FileHeaderViewShowsTheSevenFields)
+{
+    WithView(IDC_MORE_FILE, [](HWND view) {
+        EXPECT_EQ(WindowText(view), "文件头详细信息");
+        EXPECT_EQ(ItemText(view, 1000), "0000014C");
+        EXPECT_EQ(ItemText(view, 1001), "00000002");
+        EXPECT_EQ(ItemText(view, 1005), "000000E0");
+    });
+}
+
+TEST(Views, OptionalHeaderViewShowsFieldsAndSixtyFourDirectoryLines)
+{
+    WithView(IDC_MORE_OPTIONAL, [](HWND view) {
+        EXPECT_EQ(WindowText(view), "可选头详细信息");
+        EXPECT_EQ(ItemText(view, 1000), "0000010B");
+        EXPECT_EQ(ItemText(view, 1009), "10000000");
+        const std::vector<std::string> lines = ListBoxLines(GetDlgItem(view, IDC_LIST_DIRECTORIES));
+        ASSERT_EQ(lines.size(), 64u);
+        EXPECT_EQ(lines[0], "DataDirectory[0]");
+        EXPECT_EQ(lines[2].substr(0, 29), "          ->VirtualAddress = ");
+        EXPECT_EQ(lines[60], "DataDirectory[15]");
+        EXPECT_EQ(lines[63], "");
+    });
+}
+
+TEST(Views, SectionViewListsTheSectionsWithItsColumns)
+{
+    WithView(IDC_MORE_SECTIONS, [](HWND view) {
+        EXPECT_EQ(WindowText(view), "PE节详细信息");
+        const HWND list = GetDlgItem(view, IDC_LIST_SECTIONS);
+        const char* titles[] = {"名称", "Virtual Address", "       V Size", " RAW  Address", "    RAW Size", "       标志"};
+        const int widths[] = {60, 85, 85, 85, 85, 85};
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(ColumnTitle(list, c), titles[c]);
+            EXPECT_EQ(ColumnWidth(list, c), widths[c]);
+        }
+        const auto rows = ListRows(list, 6);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{".text", "  00001000", "  00000100", "  00000400", "  00000200", "  60000020"}));
+        EXPECT_EQ(rows[1][0], ".rdata");
+    });
+}
+
+TEST(Views, ExportViewShowsTheDirectoryAndOneRowPerName)
+{
+    WithView(IDC_MORE_EXPORTS, [](HWND view) {
+        EXPECT_EQ(WindowText(view), "输出表详细信息");
+        EXPECT_EQ(ItemText(view, 1000), "00002200");
+        EXPECT_EQ(ItemText(view, 1002), "00000001");
+        EXPECT_EQ(ItemText(view, 1004), "sample.dll");
+        EXPECT_EQ(ItemText(view, 1005), "00000003");
+        const HWND list = GetDlgItem(view, IDC_LIST_EXPORTS);
+        const auto rows = ListRows(list, 4);
+        ASSERT_EQ(rows.size(), 3u);
+        // Name order, ordinal entries unbiased by Base, raw offsets through the export section even
+        // for code that lies in another section.
+        EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "00001020", "FFFFF620", "Beta"}));
+        EXPECT_EQ(ColumnTitle(list, 1), "Virtual  Address");
+        EXPECT_EQ(ColumnWidth(list, 3), 255);
+        EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & 0x129, 0x121);
+    });
+}
+
+TEST(Views, ImportViewFillsTheLowerListFromALeftClickOnTheHotRowOnly)
+{
+    WithView(IDC_MORE_IMPORTS, [](HWND view) {
+        EXPECT_EQ(WindowText(view), "输入表详细信息");
+        const HWND dlls = GetDlgItem(view, IDC_LIST_DLLS);
+        const HWND functions = GetDlgItem(view, IDC_LIST_FUNCTIONS);
+        ASSERT_EQ(RowCount(dlls), 2);
+        EXPECT_EQ(CellText(dlls, 0, 0), "KERNEL32.dll");
+        EXPECT_EQ(RowCount(functions), 0);
+        EXPECT_EQ(SendMessageA(dlls, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & 0x129, 0x129);
+
+        // A right click and keyboard selection change nothing.
+        const POINT second = RowCentre(dlls, 1);
+        kv::testing::MouseMove(dlls, second);
+        kv::testing::MouseClick(dlls, second, 1);
+        SetFocus(dlls);
+        kv::testing::KeyPress(dlls, VK_DOWN);
+        EXPECT_EQ(RowCount(functions), 0);
+
+        // A left click on the second DLL shows its thunks by ordinal, once however often.
+        for (int clicks = 0; clicks < 2; ++clicks) {
+            kv::testing::MouseMove(dlls, second);
+            kv::testing::MouseClick(dlls, second, 0);
+        }
+        auto rows = ListRows(functions, 3);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][1], "          ---");
+        EXPECT_EQ(rows[0][2], "序号:23d   17h");
+
+        // Below the last row there is no hot item: the lower list keeps what it shows.
+        RECT client{};
+        GetClientRect(dlls, &client);
+        const POINT below{second.x, client.bottom - 4};
+        kv::testing::MouseMove(dlls, below);
+        kv::testing::MouseClick(dlls, below, 0);
+        EXPECT_EQ(ListRows(functions, 3), rows);
+
+        const POINT first = RowCentre(dlls, 0);
+        kv::testing::MouseMove(dlls, first);
+        kv::testing::MouseClick(dlls, first, 0);
+        rows = ListRows(functions, 3);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][1], "     000001A3");
+        EXPECT_EQ(rows[0][2], "ExitProcess");
+    });
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The real program under Xvfb, used as a person would: start it, press "..." from the keyboard,
+# type the path of a sample file into the file dialog, press Enter, then copy the entry-point
+# field (read-only edits are selectable and copyable) and compare it. Keeps screenshots in the
+# build folder.
+set -euo pipefail
+korvane=$1
+sample_tool=$2
+out=$3/smoke
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+sample="$out/sample.exe"
+expected=$("$sample_tool" "$sample")
+
+for n in $(seq 120 220); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xset q >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "smoke: $*" >&2; import -window root "$out/failure.png" 2>/dev/null || true; exit 1; }
+
+"$korvane" >"$out/korvane.log" 2>&1 &
+app=$!
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || fail "no main window"
+sleep 0.6  # the opening animation
+xdotool mousemove --window "$main" 40 60
+import -window root "$out/korvane-empty.png"
+
+# Focus starts in the path field; Tab reaches "...", Space presses it.
+xdotool key --delay 80 Tab space
+dialog=""
+for _ in $(seq 50); do
+  dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | head -n 1 || true)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no file dialog"
+sleep 0.5
+xdotool mousemove --window "$dialog" 20 20
+xdotool type --delay 15 "$sample"
+xdotool key Return
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+
+# Back in the main window, focus is on "..."; Tab reaches the entry-point field.
+xdotool mousemove --window "$main" 40 60
+xdotool key --delay 80 Tab ctrl+a ctrl+c
+sleep 0.3
+shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+import -window root "$out/korvane-main.png"
+[ "$shown" = "$expected" ] || fail "entry point shows '$shown', expected '$expected'"
+echo "smoke: the main window shows entry point $shown for $sample"

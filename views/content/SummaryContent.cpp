@@ -1,0 +1,69 @@
+#include "image/FileView.h"
+#include "image/ImageState.h"
+#include "res/resource.h"
+#include "views/content/TextForms.h"
+#include "views/content/ViewContent.h"
+
+const int kMoreButtonIds[6] = {IDC_MORE_DOS, IDC_MORE_FILE, IDC_MORE_SECTIONS, IDC_MORE_OPTIONAL, IDC_MORE_IMPORTS,
+                               IDC_MORE_EXPORTS};
+
+EditTexts SummaryContent()
+{
+    // A header that does not lie inside the file was not located: its fields are written as
+    // empty texts, so none keeps the value of a file loaded before.
+    const IMAGE_OPTIONAL_HEADER32* o = g_pOptionalHeader;
+    const IMAGE_FILE_HEADER* f = g_pFileHeader;
+    DWORD lfanew = 0;  // the offsets are e_lfanew-based, modulo 2^32
+    const bool l = g_pDosHeader && LoadedView().ReadDword(offsetof(IMAGE_DOS_HEADER, e_lfanew), lfanew);
+    const CString none;
+    return {
+        {IDC_ENTRY_POINT, o ? HexField(o->AddressOfEntryPoint) : none},
+        {IDC_IMAGE_BASE, o ? HexField(o->ImageBase) : none},
+        {IDC_CODE_BASE, o ? HexField(o->BaseOfCode) : none},
+        {IDC_DATA_BASE, o ? HexField(o->BaseOfData) : none},
+        {IDC_PE_HEADER_OFFSET, l ? HexField(lfanew) : none},
+        {IDC_OPTIONAL_HEADER_OFFSET, l ? HexField(lfanew + 24) : none},
+        {IDC_IMAGE_SIZE, o ? HexField(o->SizeOfImage) : none},
+        {IDC_CODE_SIZE, o ? HexField(o->SizeOfCode) : none},
+        {IDC_FILE_HEADER_OFFSET, l ? HexField(lfanew + 4) : none},
+        {IDC_SECTION_TABLE_OFFSET, l ? HexField(lfanew + 248) : none},
+        {IDC_PE_OFFSET, l ? HexField(lfanew) : none},
+        {IDC_SECTION_COUNT, f ? Decimal(f->NumberOfSections) : none},
+        {IDC_SECTION_BASE, l ? HexField(lfanew + 248) : none},
+        {IDC_SUBSYSTEM, o ? HexField(o->Subsystem) : none},
+        {IDC_CHECKSUM, o ? HexField(o->CheckSum) : none},
+        {IDC_FILE_ALIGNMENT, o ? HexField(o->FileAlignment) : none},
+        {IDC_SECTION_ALIGNMENT, o ? HexField(o->SectionAlignment) : none},
+        {IDC_RVA_COUNT, o ? HexField(o->NumberOfRvaAndSizes) : none},
+    };
+}
+
+namespace {
+
+DWORD DirectoryRva(int entry) { return g_pOptionalHeader ? g_pOptionalHeader->DataDirectory[entry].VirtualAddress : 0; }
+
+}  // namespace
+
+const char* GuardFailure(int buttonId, bool pathEditEmpty)
+{
+    switch (buttonId) {
+    case IDC_MORE_DOS:
+        return g_pDosHeader ? nullptr : "无可用PE头信息";
+    case IDC_MORE_FILE:
+        return g_pFileHeader ? nullptr : "无可用文件头信息";
+    case IDC_MORE_SECTIONS:
+        return g_pSectionHeaders ? nullptr : "无可用节信息";
+    case IDC_MORE_OPTIONAL:
+        return g_pOptionalHeader ? nullptr : "无可用可选头信息";
+    case IDC_MORE_IMPORTS:
+        return !pathEditEmpty && g_pImportDescriptors && DirectoryRva(IMAGE_DIRECTORY_ENTRY_IMPORT) != 0
+                   ? nullptr
+                   : "无可用输入表信息";
+    case IDC_MORE_EXPORTS:
+        return !pathEditEmpty && g_pExportDirectory && DirectoryRva(IMAGE_DIRECTORY_ENTRY_EXPORT) != 0
+                   ? nullptr
+                   : "无可用输出表信息";
+    default:
+        return nullptr;
+    }
+}
