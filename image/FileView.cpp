@@ -19,6 +19,22 @@ bool FileView::ReadDword(uint64_t offset, DWORD& out) const
     return true;
 }
 
+bool FileView::ReadField(uint64_t offset, int width, DWORD& out) const
+{
+    if (width == 1) {
+        if (!Holds(offset, 1))
+            return false;
+        out = m_base[offset];
+        return true;
+    }
+    WORD word = 0;
+    if (width == 2 && ReadWord(offset, word)) {
+        out = word;
+        return true;
+    }
+    return width == 4 && ReadDword(offset, out);
+}
+
 CString FileView::StringAt(uint64_t offset, uint64_t limit) const
 {
     if (offset >= m_size)

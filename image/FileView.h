@@ -30,6 +30,8 @@ public:
     // Little-endian values; false (and `out` untouched) when they do not lie inside the file.
     bool ReadWord(uint64_t offset, WORD& out) const;
     bool ReadDword(uint64_t offset, DWORD& out) const;
+    // A field of 1, 2 or 4 bytes, widened.
+    bool ReadField(uint64_t offset, int width, DWORD& out) const;
 
     // The bytes at `offset` up to the first zero byte, cut at the end of the file; empty
     // when `offset` is at or beyond the end. `limit` caps the length (section names).

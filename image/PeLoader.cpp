@@ -1,5 +1,7 @@
 #include "image/PeLoader.h"
 
+#include <cstddef>
+
 #include "image/FileView.h"
 #include "image/ImageState.h"
 #include "platform/win32/kernel.h"

@@ -57,6 +57,8 @@ public:
 };
 
 CWinApp* AfxGetApp();
+// The application's name, or the program file's name without extension when there is no app.
+const char* AfxGetAppName();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();

@@ -3,8 +3,8 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/object.h"
+#include "platform/win32/user.h"  // before gdi.h, which uses its PAINTSTRUCT
 #include "platform/win32/gdi.h"
-#include "platform/win32/user.h"
 
 class CWnd;
 

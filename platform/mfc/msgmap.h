@@ -26,6 +26,7 @@ struct AFX_MSGMAP {
 };
 
 class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
 public:
     // Looks for a WM_COMMAND entry (nCode, nID) in this object's maps, most derived first.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam);

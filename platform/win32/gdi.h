@@ -65,6 +65,7 @@
 #define DT_WORDBREAK 0x00000010
 #define DT_SINGLELINE 0x00000020
 #define DT_NOCLIP 0x00000100
+#define DT_NOPREFIX 0x00000800
 #define DT_CALCRECT 0x00000400
 #define DT_END_ELLIPSIS 0x00008000
 
@@ -124,7 +125,9 @@ struct BITMAP {
     LPVOID bmBits;
 };
 
-// device contexts
+// device contexts (PAINTSTRUCT is user.h's)
+struct PAINTSTRUCT;
+typedef PAINTSTRUCT* LPPAINTSTRUCT;
 HDC GetDC(HWND hWnd);
 HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);

@@ -28,8 +28,10 @@ void SetModalHook(ModalHook hook);
 // button 0 left, 1 right. Used to exercise controls exactly as a user would.
 void MouseClick(HWND hWnd, POINT client, int button = 0);
 void MouseMove(HWND hWnd, POINT client);
-// A real key press sent to the focused widget of the window (VK_ codes).
-void KeyPress(HWND hWnd, int vk);
+// A real key press sent to the focused widget of the window (VK_ codes), with the modifier
+// keys given held down.
+enum KeyModifier { kShift = 1, kControl = 2, kAlt = 4 };
+void KeyPress(HWND hWnd, int vk, int modifiers = 0);
 
 // Runs pending events of the GUI thread until the queue is empty (and at least `ms` have passed).
 void ProcessEvents(int ms = 0);

@@ -551,6 +551,60 @@ BOOL IsRectEmpty(const RECT* rc);
 BOOL CopyRect(LPRECT dst, const RECT* src);
 BOOL EqualRect(const RECT* a, const RECT* b);
 
+// ---- further constants and calls of the windowing subset
+#define CW_USEDEFAULT ((int)0x80000000)
+#define SW_SHOWMINNOACTIVE 7
+#define SW_FORCEMINIMIZE 11
+#define WM_STYLECHANGED 0x007D
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+#define MA_ACTIVATE 1
+#define ICON_SMALL2 2
+#define SS_NOPREFIX 0x00000080L
+#define STN_CLICKED 0
+#define ES_PASSWORD 0x0020L
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_WANTCHARS 0x0080
+#define DWLP_DLGPROC ((int)sizeof(LRESULT))
+#define DWLP_USER ((int)(sizeof(LRESULT) + sizeof(DLGPROC)))
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOINTERNALPAINT 0x0010
+#define RDW_NOERASE 0x0020
+#define RDW_NOCHILDREN 0x0040
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+#define RDW_NOFRAME 0x0800
+#define HELPINFO_WINDOW 0x0001
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    HANDLE hItemHandle;
+    DWORD_PTR dwContextId;
+    POINT MousePos;
+};
+
+// The GUI thread's message loop: GetMessageA runs the thread's events until WM_QUIT arrives
+// (then FALSE); the messages themselves are delivered to their windows as they come.
+BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessageA(const MSG* msg);
+BOOL WaitMessage();
+
 #define SendMessage SendMessageA
 #define PostMessage PostMessageA
 #define DefWindowProc DefWindowProcA

@@ -66,7 +66,6 @@ typedef HANDLE HGLOBAL;
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 #ifndef TRUE
 #define TRUE 1

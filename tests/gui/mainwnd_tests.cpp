@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/KorvaneApp.h"
+#include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
 #include "tests/gui/ProgramHarness.h"

@@ -14,22 +14,22 @@ EditTexts SummaryContent()
     const IMAGE_OPTIONAL_HEADER32* o = g_pOptionalHeader;
     const IMAGE_FILE_HEADER* f = g_pFileHeader;
     DWORD lfanew = 0;  // the offsets are e_lfanew-based, modulo 2^32
-    const bool l = g_pDosHeader && LoadedView().ReadDword(offsetof(IMAGE_DOS_HEADER, e_lfanew), lfanew);
+    const bool haveLfanew = g_pDosHeader && LoadedView().ReadDword(offsetof(IMAGE_DOS_HEADER, e_lfanew), lfanew);
     const CString none;
     return {
         {IDC_ENTRY_POINT, o ? HexField(o->AddressOfEntryPoint) : none},
         {IDC_IMAGE_BASE, o ? HexField(o->ImageBase) : none},
         {IDC_CODE_BASE, o ? HexField(o->BaseOfCode) : none},
         {IDC_DATA_BASE, o ? HexField(o->BaseOfData) : none},
-        {IDC_PE_HEADER_OFFSET, l ? HexField(lfanew) : none},
-        {IDC_OPTIONAL_HEADER_OFFSET, l ? HexField(lfanew + 24) : none},
+        {IDC_PE_HEADER_OFFSET, haveLfanew ? HexField(lfanew) : none},
+        {IDC_OPTIONAL_HEADER_OFFSET, haveLfanew ? HexField(lfanew + 24) : none},
         {IDC_IMAGE_SIZE, o ? HexField(o->SizeOfImage) : none},
         {IDC_CODE_SIZE, o ? HexField(o->SizeOfCode) : none},
-        {IDC_FILE_HEADER_OFFSET, l ? HexField(lfanew + 4) : none},
-        {IDC_SECTION_TABLE_OFFSET, l ? HexField(lfanew + 248) : none},
-        {IDC_PE_OFFSET, l ? HexField(lfanew) : none},
+        {IDC_FILE_HEADER_OFFSET, haveLfanew ? HexField(lfanew + 4) : none},
+        {IDC_SECTION_TABLE_OFFSET, haveLfanew ? HexField(lfanew + 248) : none},
+        {IDC_PE_OFFSET, haveLfanew ? HexField(lfanew) : none},
         {IDC_SECTION_COUNT, f ? Decimal(f->NumberOfSections) : none},
-        {IDC_SECTION_BASE, l ? HexField(lfanew + 248) : none},
+        {IDC_SECTION_BASE, haveLfanew ? HexField(lfanew + 248) : none},
         {IDC_SUBSYSTEM, o ? HexField(o->Subsystem) : none},
         {IDC_CHECKSUM, o ? HexField(o->CheckSum) : none},
         {IDC_FILE_ALIGNMENT, o ? HexField(o->FileAlignment) : none},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel.h"
@@ -20,6 +21,17 @@ HANDLE Fail(DWORD error)
 {
     SetLastError(error);
     return INVALID_HANDLE_VALUE;
+}
+
+// Windows tells a missing file from a missing folder on its way.
+DWORD MissingError(const std::string& utf8)
+{
+    const size_t slash = utf8.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return ERROR_FILE_NOT_FOUND;
+    struct stat st;
+    const std::string folder = utf8.substr(0, slash);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace
@@ -40,7 +52,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
     // ERROR_ACCESS_DENIED, so every "not a file" reads alike to the caller.
     struct stat st;
     if (::stat(utf8.c_str(), &st) != 0)
-        return Fail(ErrorFromErrno(errno));
+        return Fail(errno == ENOENT ? MissingError(utf8) : ErrorFromErrno(errno));
     if (!S_ISREG(st.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
 

@@ -133,6 +133,9 @@ struct DecodedImage {
 std::optional<DecodedImage> DecodeBmpFile(const unsigned char* data, size_t size);
 std::vector<DecodedImage> DecodeIcoFile(const unsigned char* data, size_t size);
 
+// NULLREGION, SIMPLEREGION or COMPLEXREGION.
+int RegionType(const QRegion& region);
+
 // ---- window shapes (SetWindowRgn), kept on the window's widget
 // The shape set with SetWindowRgn, in window coordinates; nullopt when the window has none.
 std::optional<QRegion> WindowShape(const QWidget* window);

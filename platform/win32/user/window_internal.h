@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/commctl.h"
 #include "platform/win32/user.h"
@@ -22,6 +23,8 @@ class ControlState {
 public:
     virtual ~ControlState() = default;
 };
+
+struct TopLevelState;  // frame, client area, surface and caption state (window manager only)
 
 struct WindowRecord {
     HWND hwnd = nullptr;
@@ -40,6 +43,19 @@ struct WindowRecord {
     HFONT font = nullptr;       // WM_SETFONT / WM_GETFONT
     std::unique_ptr<ControlState> state;
     bool destroyed = false;
+
+    // Kept by the window manager.
+    std::vector<HWND> children;        // creation order: GW_CHILD/GW_HWNDNEXT order and tab order
+    std::unique_ptr<TopLevelState> top;  // top-level windows only
+    HICON classIcon = nullptr;           // WM_QUERYDRAGICON's answer
+    std::vector<unsigned char> extraBytes;  // the class's window extra bytes (index >= 0)
+    bool destroying = false;                // between DestroyWindow and WM_NCDESTROY
+    bool ncPaintPending = false;            // owed by the next paint pass
+    bool paintPending = false;
+    bool erasePending = false;
+
+    WindowRecord();
+    ~WindowRecord();
 };
 
 // The record of a live window, or nullptr for a null, stale or destroyed handle.
@@ -68,14 +84,16 @@ void RegisterListViewClass();
 // ---- between the window manager and GDI
 // The top-level window that holds hWnd (hWnd itself for a top-level window).
 HWND TopLevelOf(HWND hWnd);
-// The top-level window's surface: an ARGB image the size of the whole window (window
-// coordinates), shown above the client area's controls and transparent where nothing was
-// painted. Every DC of a window of that top-level paints here: GetWindowDC at (0, 0), GetDC
+// The top-level window's surface: an ARGB image (premultiplied) the size of the whole window
+// (window coordinates), shown above the client area's controls and transparent where nothing
+// was painted. WM_ERASEBKGND's default processing makes a window's client area transparent
+// again. Every DC of a window of that top-level paints here: GetWindowDC at (0, 0), GetDC
 // and BeginPaint at the origin of the window's client area. nullptr for a dead window.
 QImage* WindowSurface(HWND topLevel);
 // Shows what was painted on the surface; call after painting (ReleaseDC, EndPaint).
 void UpdateWindowSurface(HWND topLevel);
-// Where the client area of hWnd lies in its top-level window's coordinates.
+// Where the client area of hWnd lies in its top-level window's coordinates. A child control's
+// client area is its whole widget.
 QPoint ClientOriginInTopLevel(HWND hWnd);
 // An icon made by LoadIconA, at the requested size (0: its largest image).
 QImage IconImage(HICON icon, int size = 0);

@@ -1,0 +1,64 @@
+#include "image/FileInfo.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/mfc/file.h"
+#include "platform/win32/verinfo.h"
+
+CString DateText(__time64_t time)
+{
+    // One conversion per component, day first; each may fail on its own.
+    struct tm t {};
+    const int day = _localtime64_s(&t, &time) == 0 ? t.tm_mday : 0;
+    const int month = _localtime64_s(&t, &time) == 0 ? t.tm_mon + 1 : 0;
+    const int year = _localtime64_s(&t, &time) == 0 ? t.tm_year + 1900 : 0;
+    CString text;
+    text.Format("%d-%d-%d", year, month, day);
+    return text;
+}
+
+CString CreationDateText(const char* path)
+{
+    CFile file;
+    // Read sharing: the loader may still hold its own handle on the file.
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return "Unknown";
+    CFileStatus status;
+    if (!file.GetStatus(status))
+        return "Unknown";
+    return DateText(status.m_ctime.GetTime());
+}
+
+CString GetFileVersionString(const char* path)
+{
+    DWORD unused = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &unused);
+    if (size == 0)
+        return "Unknown";
+    std::unique_ptr<BYTE[]> block(new BYTE[size]);
+    // A block whose size was known but that cannot be read after all (the file changed in
+    // between) reads as a file without a version resource.
+    if (!GetFileVersionInfoA(path, 0, size, block.get()))
+        return "Unknown";
+
+    // The translation table: pairs of language and code page, four bytes each.
+    BYTE* translations = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.get(), "\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translations),
+                        &length))
+        length = 0;
+
+    CString text;
+    for (UINT i = 0; i < length / 4; ++i) {
+        WORD pair[2];
+        std::memcpy(pair, translations + 4 * i, sizeof(pair));
+        char query[64];
+        wsprintfA(query, "\\StringFileInfo\\%04x%04x\\FileVersion", pair[0], pair[1]);
+        char* value = nullptr;
+        UINT valueLength = 0;
+        if (VerQueryValueA(block.get(), query, reinterpret_cast<LPVOID*>(&value), &valueLength) && value)
+            text += value;
+    }
+    return text;
+}

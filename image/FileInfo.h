@@ -1,0 +1,33 @@
+// The two summary fields that do not come from the PE headers: the file's creation date and
+// its file version. The texts come from pure functions of the file's path, which the
+// command-line tool calls directly; the main window gets them from a worker thread.
+#pragma once
+
+#include "platform/mfc/cstring.h"
+#include "platform/win32/kernel.h"
+
+// "%d-%d-%d" of the local year, month and day of `time`; a component whose conversion to
+// local time fails is 0, so a time before 1970 or after the year 3000 reads 0-0-0.
+CString DateText(__time64_t time);
+
+// The text of the creation-date field: DateText of the file's creation time (its last write
+// where the file system reports no creation), or "Unknown" when the file cannot be opened or
+// its status read.
+CString CreationDateText(const char* path);
+
+// The FileVersion strings of the file's version resource, one per entry of its translation
+// table, in table order, joined with nothing between them; "Unknown" when the file has no
+// version resource (or it cannot be read); empty without translations or FileVersion strings.
+CString GetFileVersionString(const char* path);
+
+// ---- the worker, in the GUI program only (FileInfoThread.cpp)
+
+// Called by the browse command on the GUI thread after each successful load, before it
+// starts the worker: records the path, the main window (through g_pMainDlg) and a new load
+// generation. A worker writes only while its load is still the latest one.
+void NoteNewLoad(const char* path);
+
+// The worker's thread function: writes the creation date into edit 1011, then the file
+// version into edit 1008, of the main window, for the load that NoteNewLoad recorded last
+// when it started. Its parameter is not used; it returns 1.
+UINT FileInfoThreadProc(LPVOID param);

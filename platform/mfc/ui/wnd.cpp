@@ -1,0 +1,204 @@
+// CWnd: the handle maps, subclassing, and message dispatch through the message maps.
+#include <algorithm>
+#include <vector>
+
+#include "platform/mfc/ui/handlemap.h"
+#include "platform/mfc/wnd.h"
+
+using kv::mfc::Windows;
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The messages being dispatched on this thread, innermost last: what Default() passes on.
+thread_local std::vector<MSG> t_messages;
+
+// Windows that died leave their temporary wrappers behind; they are swept when the map has
+// grown to twice what it held after the last sweep.
+thread_local size_t t_sweepTemporaryWindowsAt = 64;
+
+struct CurrentMessage {
+    CurrentMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        t_messages.push_back(MSG{hWnd, message, wParam, lParam, 0, {0, 0}});
+    }
+    ~CurrentMessage()
+    {
+        t_messages.pop_back();
+        // Back in the message loop: the temporary DCs and drawing objects of the message go.
+        if (t_messages.empty())
+            kv::mfc::FreeTemporaryDrawingObjects();
+    }
+};
+
+}  // namespace
+
+CWnd::~CWnd()
+{
+    if (m_hWnd != nullptr && Windows().LookupPermanent(m_hWnd) == this) {
+        ::DestroyWindow(m_hWnd);
+        if (m_hWnd != nullptr)
+            Detach();
+    }
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return Windows().LookupPermanent(hWnd); }
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    kv::mfc::WindowMap& map = Windows();
+    if (map.TemporaryCount() >= t_sweepTemporaryWindowsAt) {
+        map.DeleteTemporariesIf([](HWND h) { return !::IsWindow(h); });
+        t_sweepTemporaryWindowsAt = std::max<size_t>(64, 2 * map.TemporaryCount());
+    }
+    return map.FromHandle(hWnd);
+}
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (hWnd == nullptr || m_hWnd != nullptr || Windows().LookupPermanent(hWnd) != nullptr)
+        return FALSE;
+    Windows().DeleteTemporary(hWnd);
+    Windows().SetPermanent(hWnd, this);
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND hWnd = m_hWnd;
+    if (hWnd != nullptr && Windows().LookupPermanent(hWnd) == this)
+        Windows().RemovePermanent(hWnd);
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!::IsWindow(hWnd) || !Attach(hWnd))
+        return FALSE;
+    const WNDPROC old = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
+    // A window that already runs AfxWndProc keeps the procedure the framework had before it.
+    if (old != &AfxWndProc)
+        m_pfnSuper = old;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    if (parent == nullptr)
+        return FALSE;
+    HWND item = ::GetDlgItem(parent->m_hWnd, (int)id);
+    return item != nullptr && SubclassWindow(item);
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
+    if (wnd == nullptr)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+
+    LRESULT result;
+    {
+        CurrentMessage current(hWnd, message, wParam, lParam);
+        result = wnd->WindowProc(message, wParam, lParam);
+    }
+
+    // The window is gone: hand the handle back to its own procedure and let the object go.
+    if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == wnd) {
+        if ((WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == &AfxWndProc && wnd->m_pfnSuper != nullptr)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)wnd->m_pfnSuper);
+        wnd->m_pfnSuper = nullptr;
+        wnd->Detach();
+        wnd->PostNcDestroy();
+    }
+    return result;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *result = 1;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY)
+        return OnNotify(wParam, lParam, result);
+
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0);
+    if (entry == nullptr)
+        return FALSE;
+    *result = entry->pfn(this, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), wParam, lParam);
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr == nullptr)
+        return FALSE;
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_NOTIFY, hdr->code, (UINT)hdr->idFrom);
+    if (entry == nullptr)
+        return FALSE;
+    *result = entry->pfn(this, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pfnSuper != nullptr)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default()
+{
+    if (t_messages.empty())
+        return 0;
+    const MSG msg = t_messages.back();
+    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+}
+
+void CWnd::PostNcDestroy() {}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control)
+{
+    if (control.m_hWnd == nullptr)
+        control.SubclassDlgItem((UINT)id, dx->m_pDlgWnd);
+}
+
+// Default handlers: what the map's entry does when the class adds nothing.
+void CWnd::OnPaint() { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
+void CWnd::OnNcMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
+HCURSOR CWnd::OnQueryDragIcon() { return (HCURSOR)Default(); }

@@ -1,0 +1,213 @@
+#include "platform/win32/kernel/version_resource.h"
+
+#include <cstring>
+
+#include "platform/win32/kernel.h"
+#include "platform/win32/pe.h"
+
+namespace kv::kernel {
+
+namespace {
+
+const DWORD kSubdirectoryFlag = 0x80000000u;
+const DWORD kRtVersion = 16;
+const DWORD kVsVersionInfo = 1;
+// Offsets inside the optional header of NumberOfRvaAndSizes and of the data directories.
+const uint64_t kPe32RvaCount = 92, kPe32Directories = 96;
+const uint64_t kPe64RvaCount = 108, kPe64Directories = 112;
+
+// The file image, read only through these checks.
+struct Image {
+    const BYTE* base;
+    uint64_t size;
+
+    bool Holds(uint64_t offset, uint64_t length) const { return offset <= size && length <= size - offset; }
+    template <class T>
+    bool Get(uint64_t offset, T& out) const
+    {
+        if (!Holds(offset, sizeof(T)))
+            return false;
+        std::memcpy(&out, base + offset, sizeof(T));
+        return true;
+    }
+};
+
+class Lookup {
+public:
+    explicit Lookup(Image image) : m_image(image) {}
+
+    bool Run(uint64_t& offset, DWORD& length);
+
+private:
+    bool ReadHeaders();
+    // The file offset of `length` bytes at an RVA: in the first section whose virtual range
+    // holds the RVA, and inside that section's raw data.
+    bool RvaToOffset(uint64_t rva, uint64_t length, uint64_t& offset) const;
+    // The entry of the directory at `directory` (an offset from the resource root) with this
+    // id, or its first entry when id is `kFirst`.
+    bool FindEntry(DWORD directory, DWORD id, IMAGE_RESOURCE_DIRECTORY_ENTRY& entry) const;
+
+    static const DWORD kFirst = 0xFFFFFFFFu;
+
+    Image m_image;
+    uint64_t m_sectionTable = 0;
+    WORD m_sectionCount = 0;
+    DWORD m_resourceRva = 0;
+};
+
+bool Lookup::ReadHeaders()
+{
+    IMAGE_DOS_HEADER dos;
+    if (!m_image.Get(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0)
+        return false;
+    const uint64_t nt = static_cast<uint64_t>(dos.e_lfanew);
+    DWORD signature = 0;
+    IMAGE_FILE_HEADER file;
+    WORD magic = 0;
+    if (!m_image.Get(nt, signature) || signature != IMAGE_NT_SIGNATURE || !m_image.Get(nt + 4, file) ||
+        !m_image.Get(nt + 24, magic))
+        return false;
+
+    const uint64_t optional = nt + 24;
+    uint64_t rvaCountAt = 0, directoriesAt = 0;
+    if (magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+        rvaCountAt = kPe32RvaCount;
+        directoriesAt = kPe32Directories;
+    } else if (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+        rvaCountAt = kPe64RvaCount;
+        directoriesAt = kPe64Directories;
+    } else {
+        return false;
+    }
+    // The resource entry counts only when the header says it has one, within its own size.
+    const uint64_t resourceEntryAt = directoriesAt + IMAGE_DIRECTORY_ENTRY_RESOURCE * sizeof(IMAGE_DATA_DIRECTORY);
+    DWORD rvaCount = 0;
+    IMAGE_DATA_DIRECTORY resources;
+    if (!m_image.Get(optional + rvaCountAt, rvaCount) || rvaCount <= IMAGE_DIRECTORY_ENTRY_RESOURCE ||
+        resourceEntryAt + sizeof(IMAGE_DATA_DIRECTORY) > file.SizeOfOptionalHeader ||
+        !m_image.Get(optional + resourceEntryAt, resources) || resources.VirtualAddress == 0)
+        return false;
+
+    m_sectionTable = optional + file.SizeOfOptionalHeader;
+    m_sectionCount = file.NumberOfSections;
+    m_resourceRva = resources.VirtualAddress;
+    return m_image.Holds(m_sectionTable, uint64_t(m_sectionCount) * sizeof(IMAGE_SECTION_HEADER));
+}
+
+bool Lookup::RvaToOffset(uint64_t rva, uint64_t length, uint64_t& offset) const
+{
+    if (rva > 0xFFFFFFFFu)  // beyond the 32-bit address space of the image
+        return false;
+    for (WORD i = 0; i < m_sectionCount; ++i) {
+        IMAGE_SECTION_HEADER s{};
+        if (!m_image.Get(m_sectionTable + uint64_t(i) * sizeof(s), s))
+            return false;
+        const uint64_t span = s.Misc.VirtualSize ? s.Misc.VirtualSize : s.SizeOfRawData;
+        if (rva < s.VirtualAddress || rva - s.VirtualAddress >= span)
+            continue;
+        const uint64_t delta = rva - s.VirtualAddress;
+        if (delta > s.SizeOfRawData || length > s.SizeOfRawData - delta)
+            return false;
+        offset = uint64_t(s.PointerToRawData) + delta;
+        return m_image.Holds(offset, length);
+    }
+    return false;
+}
+
+bool Lookup::FindEntry(DWORD directory, DWORD id, IMAGE_RESOURCE_DIRECTORY_ENTRY& entry) const
+{
+    const uint64_t rva = uint64_t(m_resourceRva) + directory;
+    uint64_t at = 0;
+    IMAGE_RESOURCE_DIRECTORY dir;
+    if (!RvaToOffset(rva, sizeof(dir), at) || !m_image.Get(at, dir))
+        return false;
+    // All of the entries must be there: a count that runs past the data ends the lookup.
+    const uint64_t count = uint64_t(dir.NumberOfNamedEntries) + dir.NumberOfIdEntries;
+    uint64_t entries = 0;
+    if (count == 0 || !RvaToOffset(rva + sizeof(dir), count * sizeof(entry), entries))
+        return false;
+    if (id == kFirst)
+        return m_image.Get(entries, entry);
+    // Named entries come first; ids are looked for among the id entries only.
+    for (uint64_t i = dir.NumberOfNamedEntries; i < count; ++i) {
+        if (m_image.Get(entries + i * sizeof(entry), entry) && entry.Name == id)
+            return true;
+    }
+    return false;
+}
+
+bool Lookup::Run(uint64_t& offset, DWORD& length)
+{
+    SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    if (!ReadHeaders())
+        return false;
+
+    // Exactly three levels: type, name, language. Each step must be of the expected kind, so
+    // a tree whose entries point back at a directory cannot lead the walk round in circles.
+    IMAGE_RESOURCE_DIRECTORY_ENTRY type, name, language;
+    if (!FindEntry(0, kRtVersion, type)) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return false;
+    }
+    if (!(type.OffsetToData & kSubdirectoryFlag) ||
+        !FindEntry(type.OffsetToData & ~kSubdirectoryFlag, kVsVersionInfo, name) ||
+        !(name.OffsetToData & kSubdirectoryFlag) ||
+        !FindEntry(name.OffsetToData & ~kSubdirectoryFlag, kFirst, language) ||
+        (language.OffsetToData & kSubdirectoryFlag))
+        return false;
+
+    IMAGE_RESOURCE_DATA_ENTRY data;
+    uint64_t at = 0;
+    if (!RvaToOffset(uint64_t(m_resourceRva) + language.OffsetToData, sizeof(data), at) || !m_image.Get(at, data) ||
+        data.Size == 0 || !RvaToOffset(data.OffsetToData, data.Size, offset))
+        return false;
+    length = data.Size;
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+}  // namespace
+
+bool LocateVersionResource(const BYTE* image, uint64_t size, uint64_t& offset, DWORD& length)
+{
+    return Lookup(Image{image, size}).Run(offset, length);
+}
+
+bool ReadVersionResource(const char* path, std::vector<BYTE>& resource)
+{
+    resource.clear();
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    HANDLE mapping = nullptr;
+    const BYTE* view = nullptr;
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
+        mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping)
+        view = static_cast<const BYTE*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    const DWORD openError = GetLastError();
+    if (mapping)
+        CloseHandle(mapping);
+    CloseHandle(file);
+    if (!view) {
+        // An empty file holds no resource, like any other file without one.
+        SetLastError(size.QuadPart == 0 ? DWORD(ERROR_RESOURCE_DATA_NOT_FOUND) : openError);
+        return false;
+    }
+
+    uint64_t offset = 0;
+    DWORD length = 0;
+    const bool found = LocateVersionResource(view, static_cast<uint64_t>(size.QuadPart), offset, length);
+    if (found) {
+        const DWORD kept = length < kLargestVersionResource ? length : kLargestVersionResource;
+        resource.assign(view + offset, view + offset + kept);
+    }
+    const DWORD error = GetLastError();
+    UnmapViewOfFile(view);
+    SetLastError(error);
+    return found;
+}
+
+}  // namespace kv::kernel

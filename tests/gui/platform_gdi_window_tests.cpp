@@ -1,0 +1,102 @@
+// Regions, a window's shape, and the synchronous show and hide animation.
+#include <gtest/gtest.h>
+
+#include "platform/win32/user/window_internal.h"
+#include "tests/gui/platform_gdi_helpers.h"
+
+using gdi_test::TestWindow;
+
+namespace {
+
+struct CombineCase {
+    const char* name;
+    int mode;
+    int type;
+    RECT box;
+    POINT inside;
+    POINT outside;
+};
+
+class CombineRegions : public ::testing::TestWithParam<CombineCase> {};
+
+// a = (0,0)-(10,10), b = (5,5)-(15,15)
+TEST_P(CombineRegions, GivesTheShapeOfTheOperation)
+{
+    const CombineCase& c = GetParam();
+    HRGN a = CreateRectRgn(0, 0, 10, 10);
+    HRGN b = CreateRectRgn(5, 5, 15, 15);
+    HRGN out = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(out, a, b, c.mode), c.type);
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(out, &box), c.type);
+    EXPECT_EQ(box.left, c.box.left);
+    EXPECT_EQ(box.top, c.box.top);
+    EXPECT_EQ(box.right, c.box.right);
+    EXPECT_EQ(box.bottom, c.box.bottom);
+    EXPECT_TRUE(PtInRegion(out, c.inside.x, c.inside.y));
+    EXPECT_FALSE(PtInRegion(out, c.outside.x, c.outside.y));
+    for (HRGN r : {a, b, out})
+        DeleteObject(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CombineRegions,
+    ::testing::Values(CombineCase{"and", RGN_AND, SIMPLEREGION, {5, 5, 10, 10}, {9, 9}, {4, 4}},
+                      CombineCase{"or", RGN_OR, COMPLEXREGION, {0, 0, 15, 15}, {14, 14}, {12, 2}},
+                      CombineCase{"xor", RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, {12, 12}, {7, 7}},
+                      CombineCase{"diff", RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, {2, 2}, {7, 7}},
+                      CombineCase{"copy", RGN_COPY, SIMPLEREGION, {0, 0, 10, 10}, {9, 0}, {10, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+QWidget* WidgetOf(HWND hWnd)
+{
+    return kv::win::FindWindowRecord(hWnd)->widget;
+}
+
+TEST(GdiWindowShape, SetWindowRgnShapesTheWindowUntilRemoved)
+{
+    TestWindow window(100, 60);
+    HRGN shape = CreateRectRgn(10, 10, 30, 20);
+    HRGN second = CreateRectRgn(40, 10, 50, 20);
+    CombineRgn(shape, shape, second, RGN_OR);
+    DeleteObject(second);
+    ASSERT_TRUE(SetWindowRgn(window, shape, TRUE));  // the system owns shape now
+
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(window, copy), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(copy, 45, 15));
+    EXPECT_FALSE(PtInRegion(copy, 35, 15));
+    EXPECT_EQ(WidgetOf(window)->mask(), QRegion(10, 10, 20, 10) | QRegion(40, 10, 10, 10));
+
+    ASSERT_TRUE(SetWindowRgn(window, nullptr, TRUE));
+    EXPECT_EQ(GetWindowRgn(window, copy), ERROR);
+    EXPECT_TRUE(WidgetOf(window)->mask().isEmpty());
+    DeleteObject(copy);
+}
+
+TEST(GdiAnimateWindow, ShowsAndHidesAsAskedAndLeavesNoMaskBehind)
+{
+    TestWindow window(120, 80, WS_POPUP);
+    ASSERT_FALSE(IsWindowVisible(window));
+
+    EXPECT_TRUE(AnimateWindow(window, 200, AW_CENTER));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(WidgetOf(window)->mask().isEmpty());
+    EXPECT_FALSE(AnimateWindow(window, 200, AW_CENTER)) << "already visible";
+
+    EXPECT_TRUE(AnimateWindow(window, 200, AW_HIDE | AW_CENTER));
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_FALSE(AnimateWindow(window, 200, AW_HIDE | AW_CENTER)) << "already hidden";
+}
+
+TEST(GdiAnimateWindow, PutsTheWindowsShapeBackAfterwards)
+{
+    TestWindow window(120, 80, WS_POPUP);
+    SetWindowRgn(window, CreateRectRgn(5, 5, 60, 40), FALSE);
+    EXPECT_TRUE(AnimateWindow(window, 100, AW_CENTER));
+    EXPECT_EQ(WidgetOf(window)->mask(), QRegion(5, 5, 55, 35));
+    EXPECT_TRUE(AnimateWindow(window, 100, AW_HIDE | AW_CENTER));
+    EXPECT_EQ(WidgetOf(window)->mask(), QRegion(5, 5, 55, 35));
+}
+
+}  // namespace

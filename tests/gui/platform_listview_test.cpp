@@ -1,0 +1,291 @@
+// SysListView32 in report view, in a modeless dialog that records the notifications it gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/mfc/mfc.h"
+#include "platform/win32/testing.h"
+
+namespace {
+
+const int kListId = 100;
+
+struct Notification {
+    UINT code;
+    int item;
+    int subItem;
+    POINT pt;
+};
+std::vector<Notification> g_notes;
+
+INT_PTR CALLBACK RecordingProc(HWND, UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg == WM_NOTIFY) {
+        const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        Notification n{hdr->code, -2, -2, {0, 0}};
+        if (hdr->code == NM_CLICK || hdr->code == NM_RCLICK || hdr->code == NM_DBLCLK) {
+            const auto* nm = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+            n = {hdr->code, nm->iItem, nm->iSubItem, nm->ptAction};
+        } else if (hdr->code == LVN_COLUMNCLICK) {
+            const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            n = {hdr->code, nm->iItem, nm->iSubItem, nm->ptAction};
+        }
+        g_notes.push_back(n);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+
+int Count(UINT code)
+{
+    int n = 0;
+    for (const Notification& note : g_notes)
+        n += note.code == code ? 1 : 0;
+    return n;
+}
+
+// A dialog holding one list view with the given styles, three columns and `rows` rows.
+class ListViewTest : public ::testing::Test {
+protected:
+    void Open(DWORD listStyle, int rows = 5)
+    {
+        m_item = {kListId, "SysListView32", "", 5, 5, 190, 140,
+                  (DWORD)(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT) | listStyle, 0, 0};
+        m_tmpl = {"Lists", 0, 0, 200, 150, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT, 0, "MS Shell Dlg", 8, 400,
+                  0, 1, &m_item, 1};
+        g_notes.clear();
+        m_dlg = CreateDialogIndirectParamA(nullptr, &m_tmpl, nullptr, &RecordingProc, 0);
+        ASSERT_NE(m_dlg, nullptr);
+        m_hList = GetDlgItem(m_dlg, kListId);
+        ASSERT_NE(m_hList, nullptr);
+        m_list.Attach(m_hList);
+        for (int c = 0; c < 3; ++c)
+            m_list.InsertColumn(c, c == 0 ? "Name" : "Value", LVCFMT_LEFT, 60);
+        for (int r = 0; r < rows; ++r) {
+            m_list.InsertItem(r, ("row" + std::to_string(r)).c_str());
+            m_list.SetItemText(r, 1, ("value" + std::to_string(r)).c_str());
+        }
+        kv::testing::ProcessEvents();
+    }
+
+    void TearDown() override
+    {
+        m_list.Detach();
+        if (m_dlg)
+            DestroyWindow(m_dlg);
+        kv::testing::ProcessEvents();
+    }
+
+    RECT Row(int row)
+    {
+        RECT rc{};
+        rc.left = LVIR_BOUNDS;
+        EXPECT_TRUE(SendMessageA(m_hList, LVM_GETITEMRECT, (WPARAM)row, (LPARAM)&rc));
+        return rc;
+    }
+    POINT Middle(int row)
+    {
+        const RECT rc = Row(row);
+        return POINT{rc.left + 20, (rc.top + rc.bottom) / 2};
+    }
+    POINT BelowLastRow()
+    {
+        const RECT rc = Row(m_list.GetItemCount() - 1);
+        return POINT{rc.left + 20, rc.bottom + 8};
+    }
+    int Selected(int after = -1) { return (int)SendMessageA(m_hList, LVM_GETNEXTITEM, (WPARAM)after, LVNI_SELECTED); }
+    void Select(int row)
+    {
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendMessageA(m_hList, LVM_SETITEMSTATE, (WPARAM)row, (LPARAM)&state);
+    }
+
+    DialogItemTemplate m_item{};
+    DialogTemplate m_tmpl{};
+    HWND m_dlg = nullptr;
+    HWND m_hList = nullptr;
+    CListCtrl m_list;
+};
+
+TEST_F(ListViewTest, ColumnsKeepTheirTitlesAndPixelWidths)
+{
+    Open(0, 0);
+    EXPECT_EQ(m_list.GetColumnWidth(0), 60);
+    // Without a width the column gets a default one; the program then sets pixels.
+    EXPECT_EQ(m_list.InsertColumn(1, "Middle"), 1);
+    EXPECT_GT(m_list.GetColumnWidth(1), 0);
+    EXPECT_TRUE(SendMessageA(m_hList, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(85, 0)));
+    EXPECT_EQ(m_list.GetColumnWidth(1), 85);
+    EXPECT_EQ(m_list.InsertColumn(99, "Last"), 4);  // past the end: appended
+
+    char title[32] = {};
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    col.pszText = title;
+    col.cchTextMax = sizeof(title);
+    ASSERT_TRUE(SendMessageA(m_hList, LVM_GETCOLUMNA, 2, (LPARAM)&col));  // the old column 1
+    EXPECT_STREQ(title, "Value");
+    EXPECT_EQ(col.cx, 60);
+    EXPECT_EQ(col.fmt, LVCFMT_LEFT);
+    EXPECT_FALSE(SendMessageA(m_hList, LVM_GETCOLUMNA, 5, (LPARAM)&col));
+}
+
+TEST_F(ListViewTest, HoldsAHundredThousandRowsAndFindsTheLast)
+{
+    Open(0, 0);
+    const int kRows = 100000;
+    for (int r = 0; r < kRows; ++r) {
+        const std::string n = std::to_string(r);
+        m_list.InsertItem(r, n.c_str());
+        m_list.SetItemText(r, 2, ("c" + n).c_str());
+    }
+    EXPECT_EQ(m_list.GetItemCount(), kRows);
+    EXPECT_EQ(m_list.GetItemText(kRows - 1, 0), "99999");
+    EXPECT_EQ(m_list.GetItemText(kRows - 1, 2), "c99999");
+    EXPECT_EQ(m_list.GetItemText(kRows - 1, 1), "");
+
+    // The view knows every row: the last one can be scrolled to and hit.
+    ASSERT_TRUE(SendMessageA(m_hList, LVM_ENSUREVISIBLE, kRows - 1, FALSE));
+    LVHITTESTINFO hit{};
+    hit.pt = Middle(kRows - 1);
+    EXPECT_EQ(SendMessageA(m_hList, LVM_HITTEST, 0, (LPARAM)&hit), kRows - 1);
+    EXPECT_EQ(hit.flags & LVHT_ONITEM, (UINT)LVHT_ONITEMLABEL);
+}
+
+TEST_F(ListViewTest, InsertItemAppendsPastTheEndAndTextIsCutToTheBuffer)
+{
+    Open(0, 3);
+    EXPECT_EQ(m_list.InsertItem(50, "appended"), 3);
+    EXPECT_EQ(m_list.InsertItem(0, "first"), 0);
+    EXPECT_EQ(m_list.GetItemText(1, 0), "row0");
+    EXPECT_EQ(m_list.GetItemText(1, 1), "value0");
+    EXPECT_EQ(m_list.GetItemText(4, 0), "appended");
+
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    LVITEMA item{};
+    item.iSubItem = 1;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof(buffer);
+    EXPECT_EQ(SendMessageA(m_hList, LVM_GETITEMTEXTA, 1, (LPARAM)&item), 3);
+    EXPECT_STREQ(buffer, "val");
+    EXPECT_EQ(SendMessageA(m_hList, LVM_GETITEMTEXTA, 77, (LPARAM)&item), 0);
+    EXPECT_STREQ(buffer, "");
+
+    EXPECT_TRUE(m_list.DeleteAllItems());
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+}
+
+TEST_F(ListViewTest, ExtendedStyleMaskZeroReplacesAllBits)
+{
+    Open(0, 0);
+    struct Case {
+        DWORD mask, style, old, now;
+    };
+    const Case cases[] = {
+        {0, 0x129, 0, 0x129},
+        {0, 0x121, 0x129, 0x121},  // mask 0: the bits not given are cleared
+        {LVS_EX_GRIDLINES, 0, 0x121, 0x120},
+        {LVS_EX_TRACKSELECT, 0xFFFF, 0x120, 0x128},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ((DWORD)SendMessageA(m_hList, LVM_SETEXTENDEDLISTVIEWSTYLE, c.mask, c.style), c.old);
+        EXPECT_EQ(m_list.GetExtendedStyle(), c.now);
+    }
+}
+
+TEST_F(ListViewTest, OnlyALeftClickReportsNmClick)
+{
+    Open(LVS_SHOWSELALWAYS);
+    kv::testing::MouseClick(m_hList, Middle(2), 0);
+    kv::testing::ProcessEvents();
+    ASSERT_EQ(Count(NM_CLICK), 1);
+    EXPECT_EQ(g_notes.back().item, 2);
+    const RECT row2 = Row(2);
+    EXPECT_GE(g_notes.back().pt.y, row2.top);
+    EXPECT_LT(g_notes.back().pt.y, row2.bottom);
+    EXPECT_EQ(Selected(), 2);
+
+    // The keyboard moves the selection without a click.
+    kv::testing::KeyPress(m_dlg, VK_DOWN);
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(Selected(), 3);
+
+    // The right button reports NM_RCLICK.
+    kv::testing::MouseClick(m_hList, Middle(1), 1);
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(Count(NM_RCLICK), 1);
+
+    // Below the last row: a click on no item.
+    kv::testing::MouseClick(m_hList, BelowLastRow(), 0);
+    kv::testing::ProcessEvents();
+    ASSERT_EQ(Count(NM_CLICK), 2);
+    EXPECT_EQ(g_notes.back().item, -1);
+}
+
+TEST_F(ListViewTest, HotItemFollowsThePointerWhileTracking)
+{
+    Open(LVS_SINGLESEL, 4);
+    m_list.SetExtendedStyle(LVS_EX_TRACKSELECT | LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(m_list.GetHotItem(), -1);
+    kv::testing::MouseMove(m_hList, Middle(3));
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(m_list.GetHotItem(), 3);
+    kv::testing::MouseMove(m_hList, Middle(1));
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(m_list.GetHotItem(), 1);
+    kv::testing::MouseMove(m_hList, BelowLastRow());
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(m_list.GetHotItem(), -1);
+
+    // Without LVS_EX_TRACKSELECT nothing is hot.
+    m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    kv::testing::MouseMove(m_hList, Middle(2));
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(m_list.GetHotItem(), -1);
+    EXPECT_EQ(Count(NM_CLICK), 0);
+}
+
+TEST_F(ListViewTest, SingleSelectionKeepsOneRow)
+{
+    struct Case {
+        DWORD style;
+        int count, first;
+    };
+    for (const Case& c : {Case{LVS_SINGLESEL, 1, 3}, Case{0, 2, 1}}) {
+        Open(c.style);
+        Select(1);
+        Select(3);
+        EXPECT_EQ(SendMessageA(m_hList, LVM_GETSELECTEDCOUNT, 0, 0), c.count);
+        EXPECT_EQ(Selected(), c.first);
+        EXPECT_EQ(SendMessageA(m_hList, LVM_GETITEMSTATE, 3, LVIS_SELECTED), LVIS_SELECTED);
+        TearDown();
+        m_dlg = nullptr;
+    }
+}
+
+TEST_F(ListViewTest, HeadersReportClicksUnlessNoSortHeaderAndNeverSort)
+{
+    for (DWORD style : {DWORD(0), DWORD(LVS_NOSORTHEADER)}) {
+        Open(style, 3);
+        m_list.SetItemText(0, 0, "zzz");
+        const RECT first = Row(0);
+        kv::testing::MouseClick(m_hList, POINT{first.left + 10, first.top / 2}, 0);
+        kv::testing::ProcessEvents();
+        if (style & LVS_NOSORTHEADER) {
+            EXPECT_EQ(Count(LVN_COLUMNCLICK), 0);
+        } else {
+            ASSERT_EQ(Count(LVN_COLUMNCLICK), 1);
+            EXPECT_EQ(g_notes.back().subItem, 0);
+        }
+        EXPECT_EQ(Count(NM_CLICK), 0);
+        EXPECT_EQ(m_list.GetItemText(0, 0), "zzz");
+        EXPECT_EQ(m_list.GetItemText(2, 0), "row2");
+        TearDown();
+        m_dlg = nullptr;
+    }
+}
+
+}  // namespace
