@@ -553,6 +553,9 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 
 // ---- further constants and calls of the windowing subset
 #define CW_USEDEFAULT ((int)0x80000000)
+#define COLOR_INFOTEXT 23
+#define COLOR_INFOBK 24
+#define COLOR_HOTLIGHT 26
 #define SW_SHOWMINNOACTIVE 7
 #define SW_FORCEMINIMIZE 11
 #define WM_STYLECHANGED 0x007D

@@ -12,14 +12,12 @@ BOOL CWinThread::InitInstance() { return FALSE; }
 // application thread never gets here; the loop serves a program whose InitInstance returns TRUE.
 int CWinThread::Run()
 {
-    for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                return (int)msg.wParam;
-        }
-        ::Sleep(10);
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
     }
+    return (int)msg.wParam;
 }
 
 int CWinThread::ExitInstance() { return 0; }

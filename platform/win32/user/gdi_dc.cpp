@@ -93,15 +93,10 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
         return nullptr;
     *ps = PAINTSTRUCT{};
     ps->hdc = WindowDeviceContext(hWnd, DeviceContext::Kind::Client);
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!ps->hdc || !rec)
+    if (!ps->hdc)
         return nullptr;
-    // The update region is validated; an erase it owes is done now, as on Windows.
-    rec->paintPending = false;
-    if (rec->erasePending) {
-        rec->erasePending = false;
-        ps->fErase = SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
-    }
+    // The window manager's paint pass has sent WM_ERASEBKGND before WM_PAINT.
+    ps->fErase = FALSE;
     GetClientRect(hWnd, &ps->rcPaint);
     return ps->hdc;
 }

@@ -14,8 +14,6 @@
 namespace kv::win {
 namespace {
 
-constexpr LRESULT kDlgcWantChars = 0x0080;
-
 const QColor kWindow(0xFF, 0xFF, 0xFF);
 const QColor kText(0x00, 0x00, 0x00);
 const QColor kHighlight(0x00, 0x00, 0x80);
@@ -197,7 +195,7 @@ private:
             return top.isValid() ? top.row() : 0;
         }
         case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | kDlgcWantChars;
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
         default:
             *handled = false;
             return 0;

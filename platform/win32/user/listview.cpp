@@ -23,7 +23,6 @@ constexpr int kDefaultColumnWidth = 50;  // a column inserted without LVCF_WIDTH
 constexpr int kHoverSelectMs = 400;      // the system's default hover time
 constexpr int kAutosize = -1;            // LVSCW_AUTOSIZE
 constexpr int kAutosizeUseHeader = -2;   // LVSCW_AUTOSIZE_USEHEADER
-constexpr LRESULT kDlgcWantChars = 0x0080;
 
 const QColor kWindow(0xFF, 0xFF, 0xFF);
 const QColor kText(0x00, 0x00, 0x00);
@@ -764,7 +763,7 @@ LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
     case LVM_GETHEADER:
         return 0;  // the headers are part of this control, not a window of their own
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | kDlgcWantChars;
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     default:
         *handled = false;
         return 0;

@@ -44,6 +44,7 @@ void InitializeGui(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     g_guiThread = std::this_thread::get_id();
+    kv::win::OpenGuiBridge();
     kv::win::ApplyClassicLook();
     kv::win::InstallInputFilter();
     kv::win::RegisterBuiltinClasses();

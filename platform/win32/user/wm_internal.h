@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEventLoop>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
@@ -122,12 +123,16 @@ void EraseClientArea(HWND hWnd);
 LRESULT RunOnGuiThread(std::function<LRESULT()> call);
 // Queues call for the GUI thread (from any thread); dropped when the GUI side is ending.
 bool PostToGuiThread(std::function<void()> call, bool lowPriority = false);
+// Opens the bridge (at start-up, on the GUI thread).
+void OpenGuiBridge();
 // Refuses new calls and releases every waiting thread.
 void CloseGuiBridge();
 
 // ---- messages (messages.cpp)
-// Ends every running modal loop, as WM_QUIT does.
+// WM_QUIT was posted and not yet retrieved: modal loops end and do not start.
 bool QuitPending();
+// Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
+void DeleteLaterAtTopLevel();
 
 // ---- window states (window_show.cpp, window_activation.cpp)
 void ActivateWindow(HWND topLevel);
@@ -145,6 +150,28 @@ int VirtualKeyOf(int qtKey);
 int QtKeyOf(int vk);
 
 // ---- dialogs (dialog_*.cpp)
+struct DialogState : ControlState {
+    DLGPROC proc = nullptr;       // DWLP_DLGPROC
+    LONG_PTR user = 0;            // DWLP_USER
+    HFONT font = nullptr;         // the template's font, deleted with the dialog
+    QSize baseUnits{8, 16};       // dialog base units: x per 4 horizontal units, y per 8 vertical
+    int defaultId = 0;            // DM_GETDEFID, 0 when the dialog has no default push button
+    std::vector<HBITMAP> bitmaps;  // loaded for its SS_BITMAP controls, deleted with it
+    bool ended = false;            // EndDialog was called
+    INT_PTR result = 0;
+    struct ModalRun* modal = nullptr;  // the loop of DialogBoxIndirectParamA, while it runs
+    ~DialogState() override;
+};
+// One run of a modal dialog, on the stack of DialogBoxIndirectParamA.
+struct ModalRun {
+    QEventLoop* loop = nullptr;
+    bool ended = false;
+    INT_PTR result = 0;
+    HWND disabledOwner = nullptr;  // the owner it disabled, enabled again when it ends
+};
+// The testing seam's hook for the next modal loop, taken (it runs once).
+std::function<void(HWND)> TakeModalHook();
+DialogState* DialogStateOf(HWND hWnd);
 bool IsDialog(const WindowRecord& rec);
 // The dialog manager's keys (Tab, Enter, Escape) for the window with the focus; true when used.
 bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift);

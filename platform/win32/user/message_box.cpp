@@ -1,0 +1,129 @@
+// MessageBoxA: a modal toolkit message box owned by the owner's top-level window, which is
+// disabled while it runs, with the Chinese button texts of the system the program was made
+// for. A test may answer instead (kv::testing::SetMessageBoxHook).
+#include <QMessageBox>
+#include <QPushButton>
+#include <map>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/user/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+kv::testing::MessageBoxHook g_hook;
+
+struct ButtonSpec {
+    int id;
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT type)
+{
+    const ButtonSpec ok{IDOK, u"确定", QMessageBox::AcceptRole};
+    const ButtonSpec cancel{IDCANCEL, u"取消", QMessageBox::RejectRole};
+    const ButtonSpec yes{IDYES, u"是(&Y)", QMessageBox::YesRole};
+    const ButtonSpec no{IDNO, u"否(&N)", QMessageBox::NoRole};
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {ok, cancel};
+    case 2:  // MB_ABORTRETRYIGNORE
+        return {{IDABORT, u"中止(&A)", QMessageBox::RejectRole},
+                {IDRETRY, u"重试(&R)", QMessageBox::AcceptRole},
+                {IDIGNORE, u"忽略(&I)", QMessageBox::AcceptRole}};
+    case 3:  // MB_YESNOCANCEL
+        return {yes, no, cancel};
+    case MB_YESNO:
+        return {yes, no};
+    case 5:  // MB_RETRYCANCEL
+        return {{IDRETRY, u"重试(&R)", QMessageBox::AcceptRole}, cancel};
+    default:
+        return {ok};
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type)
+{
+    const HWND top = owner ? TopLevelOf(owner) : nullptr;
+    const WindowRecord* ownerRec = FindWindowRecord(top);
+    QMessageBox box(ownerRec ? ownerRec->widget : nullptr);
+    box.setWindowTitle(ToQt(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(text));
+    box.setIcon(IconOf(type));
+    box.setWindowModality(ownerRec ? Qt::WindowModal : Qt::ApplicationModal);
+    if (type & MB_TOPMOST)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    std::map<QAbstractButton*, int> ids;
+    const std::vector<ButtonSpec> specs = ButtonsOf(type);
+    QAbstractButton* escape = nullptr;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        QPushButton* button = box.addButton(QString::fromUtf16(specs[i].text), specs[i].role);
+        ids[button] = specs[i].id;
+        if (i == ((type >> 8) & 0xF))  // MB_DEFBUTTON1, 2, 3
+            box.setDefaultButton(button);
+        if (specs[i].id == IDCANCEL || (specs.size() == 1 && specs[i].id == IDOK))
+            escape = button;
+    }
+    box.setEscapeButton(escape);
+
+    const bool disable = top && IsWindowEnabled(top);
+    if (disable)
+        EnableWindow(top, FALSE);
+    box.exec();
+    if (disable && IsWindow(top))
+        EnableWindow(top, TRUE);
+    if (top)
+        ActivateWindow(top);
+    const auto it = ids.find(box.clickedButton());
+    return it != ids.end() ? it->second : (escape ? ids[escape] : IDOK);
+}
+
+}  // namespace
+}  // namespace kv::win
+
+namespace kv::testing {
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    kv::win::g_hook = std::move(hook);
+}
+}  // namespace kv::testing
+
+using namespace kv::win;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (!kv::IsGuiThread())
+        return int(RunOnGuiThread([=] { return LRESULT(MessageBoxA(owner, text, caption, type)); }));
+    const std::string message = text ? text : "";
+    const std::string title = caption ? caption : "错误";
+    if (g_hook)
+        return g_hook(owner, message, title, type);
+    if (!GuiRunning())
+        return 0;
+    return ShowMessageBox(owner, message, title, type);
+}
+
+BOOL MessageBeep(UINT)
+{
+    return TRUE;
+}

@@ -1,0 +1,61 @@
+// Rectangle helpers. A rectangle holds its left and top edges and excludes its right and
+// bottom ones.
+#include "platform/win32/user.h"
+
+BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom)
+{
+    if (!rc)
+        return FALSE;
+    *rc = RECT{left, top, right, bottom};
+    return TRUE;
+}
+
+BOOL SetRectEmpty(LPRECT rc)
+{
+    return SetRect(rc, 0, 0, 0, 0);
+}
+
+BOOL OffsetRect(LPRECT rc, int dx, int dy)
+{
+    if (!rc)
+        return FALSE;
+    rc->left += dx;
+    rc->right += dx;
+    rc->top += dy;
+    rc->bottom += dy;
+    return TRUE;
+}
+
+BOOL InflateRect(LPRECT rc, int dx, int dy)
+{
+    if (!rc)
+        return FALSE;
+    rc->left -= dx;
+    rc->right += dx;
+    rc->top -= dy;
+    rc->bottom += dy;
+    return TRUE;
+}
+
+BOOL PtInRect(const RECT* rc, POINT pt)
+{
+    return rc && pt.x >= rc->left && pt.x < rc->right && pt.y >= rc->top && pt.y < rc->bottom;
+}
+
+BOOL IsRectEmpty(const RECT* rc)
+{
+    return !rc || rc->right <= rc->left || rc->bottom <= rc->top;
+}
+
+BOOL CopyRect(LPRECT dst, const RECT* src)
+{
+    if (!dst || !src)
+        return FALSE;
+    *dst = *src;
+    return TRUE;
+}
+
+BOOL EqualRect(const RECT* a, const RECT* b)
+{
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
