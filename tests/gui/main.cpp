@@ -2,10 +2,14 @@
 // orderly end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/win32/startup.h"
 
 int main(int argc, char** argv)
 {
+    // The dialogs run in-process without a display; listing the tests needs none either.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     kv::InitializeGui(argc, argv);

@@ -109,12 +109,14 @@ ON_NOTIFY(NM_CLICK, kList, &CTestDialog::OnClickList)
  }},
 END_MESSAGE_MAP()
 
-// Runs the dialog modally with `drive` inside its loop; ends it with IDABORT if `drive` did not.
+// Runs the dialog modally with `drive` inside its loop; ends it with IDABORT if `drive` did not
+// (an ended dialog is hidden at once, destroyed when its loop returns).
 INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& drive)
 {
     kv::testing::SetModalHook([&](HWND hDlg) {
         drive(hDlg);
-        if (IsWindow(hDlg))
+        kv::testing::ProcessEvents();
+        if (IsWindow(hDlg) && IsWindowVisible(hDlg))
             EndDialog(hDlg, IDABORT);
     });
     const INT_PTR result = dialog.DoModal();
@@ -137,6 +139,7 @@ TEST(MfcDialog, RoutesMessagesThroughTheMapAndLeavesTheRestToDefWindowProc)
     HWND list = nullptr;
     const INT_PTR result = RunModal(dialog, [&](HWND hDlg) {
         list = GetDlgItem(hDlg, kList);
+        EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, IDOK));  // OnInitDialog returned TRUE
         // The dialog and the DDX_Control members are attached and run through AfxWndProc.
         EXPECT_EQ(dialog.m_hWnd, hDlg);
         EXPECT_EQ(CWnd::FromHandlePermanent(hDlg), &dialog);

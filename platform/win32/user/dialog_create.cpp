@@ -262,6 +262,9 @@ BOOL EndDialog(HWND hDlg, INT_PTR result)
     DialogState* state = DialogStateOf(hDlg);
     if (!state)
         return FALSE;
+    // The first EndDialog decides the result; a later one only finds the dialog ending.
+    if (state->ended)
+        return TRUE;
     state->ended = true;
     state->result = result;
     if (ModalRun* run = state->modal) {

@@ -277,6 +277,7 @@ private:
 
     void Activation(bool active)
     {
+        NoteActivation(m_hwnd, active);
         WindowRecord* rec = FindWindowRecord(m_hwnd);
         if (!rec || !rec->top)
             return;

@@ -12,15 +12,33 @@ namespace kv::win {
 namespace {
 
 HWND g_capture = nullptr;
+// Activation is synchronous on Windows and asynchronous in the toolkit: the window asked to
+// become active counts as active until the toolkit reports any activation change.
+HWND g_pendingActive = nullptr;
 
 }  // namespace
+
+void NoteActivation(HWND, bool)
+{
+    g_pendingActive = nullptr;
+}
+
+void RaiseTopLevel(QWidget* window)
+{
+    // The offscreen platform stacks nothing (and says so on every raise).
+    static const bool stacks = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    if (stacks)
+        window->raise();
+}
 
 void ActivateWindow(HWND topLevel)
 {
     WindowRecord* rec = FindWindowRecord(topLevel);
     if (!rec || !rec->top || !rec->widget || !(rec->style & WS_VISIBLE))
         return;
-    rec->widget->raise();
+    RaiseTopLevel(rec->widget);
+    if (WindowOfWidget(QApplication::activeWindow()) != topLevel)
+        g_pendingActive = topLevel;
     rec->widget->activateWindow();
     RaiseTopMostWindows();
 }
@@ -43,6 +61,8 @@ HWND GetActiveWindow()
 {
     if (!qApp)
         return nullptr;
+    if (IsWindowVisible(g_pendingActive))
+        return g_pendingActive;
     return WindowOfWidget(QApplication::activeWindow());
 }
 
@@ -70,11 +90,14 @@ HWND GetFocus()
 {
     if (!kv::IsGuiThread())
         return HWND(RunOnGuiThread([] { return LRESULT(GetFocus()); }));
-    if (!qApp)
+    const HWND active = GetActiveWindow();
+    const WindowRecord* rec = FindWindowRecord(active);
+    if (!rec || !rec->widget)
         return nullptr;
-    if (const QWidget* focus = QApplication::focusWidget())
-        return WindowOfWidget(focus);
-    return GetActiveWindow();
+    // The active window's focus widget, which the toolkit gives the focus once it has
+    // carried out the activation; the window itself when no control has it.
+    const HWND focus = WindowOfWidget(rec->widget->focusWidget());
+    return focus ? focus : active;
 }
 
 HWND SetFocus(HWND hWnd)

@@ -1,6 +1,8 @@
 // Window positions and sizes: screen coordinates for top-level windows, the parent's client
 // coordinates for child windows. Moves and resizes send WM_MOVE and WM_SIZE, and a resized
 // window is repainted whole.
+#include <QGuiApplication>
+
 #include "platform/win32/user/wm_internal.h"
 
 namespace kv::win {
@@ -29,14 +31,16 @@ void ChangeZOrder(WindowRecord& rec, HWND after)
 {
     if (!rec.widget)
         return;
-    if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
-        if (!rec.parent)
+    if (after == HWND_TOPMOST || after == HWND_NOTOPMOST || after == HWND_TOP) {
+        if (!rec.parent && after != HWND_TOP)
             SetTopMost(rec, after == HWND_TOPMOST);
-        rec.widget->raise();
-    } else if (after == HWND_TOP) {
-        rec.widget->raise();
+        if (rec.parent)
+            rec.widget->raise();
+        else
+            RaiseTopLevel(rec.widget);
     } else if (after == HWND_BOTTOM) {
-        rec.widget->lower();
+        if (rec.parent || QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            rec.widget->lower();
     } else if (const WindowRecord* other = FindWindowRecord(after); other && other->widget && rec.parent) {
         rec.widget->stackUnder(other->widget);
     }

@@ -106,7 +106,7 @@ void RaiseTopMostWindows()
     for (HWND hWnd : TopLevelWindows()) {
         const WindowRecord* rec = FindWindowRecord(hWnd);
         if (rec && rec->widget && (rec->exStyle & WS_EX_TOPMOST) && rec->widget->isVisible())
-            rec->widget->raise();
+            RaiseTopLevel(rec->widget);
     }
 }
 

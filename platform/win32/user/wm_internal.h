@@ -136,6 +136,10 @@ void DeleteLaterAtTopLevel();
 
 // ---- window states (window_show.cpp, window_activation.cpp)
 void ActivateWindow(HWND topLevel);
+// The toolkit reported an activation change: a pending activation has been carried out.
+void NoteActivation(HWND topLevel, bool active);
+// Raises a toplevel window above the others, where the platform can stack windows.
+void RaiseTopLevel(QWidget* window);
 // The window that should get the activation when topLevel goes away or hides.
 void ActivateOwnerOf(HWND topLevel);
 // Keeps top-most windows above the others (there may be no window manager to do it).

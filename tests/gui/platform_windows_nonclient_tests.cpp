@@ -1,0 +1,172 @@
+// The non-client area of a top-level window: classic hit-testing, the mouse messages it gives
+// the window's procedure, the system buttons, and the classic frame painted on the surface
+// where the program can paint over it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/user.h"
+
+namespace {
+
+constexpr char kClass[] = "KvNonClientTest";
+// As the main window's template has it: a dialog frame, a caption, a minimise box only.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr int kFrame = 3;     // SM_CXDLGFRAME
+constexpr int kCaption = 19;  // SM_CYCAPTION
+
+struct NcMessage {
+    UINT msg;
+    WPARAM hit;
+    POINT pt;
+};
+std::vector<NcMessage> g_nc;
+bool g_paintOverCaption = false;
+
+LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCLBUTTONDOWN || msg == WM_NCMOUSEMOVE)
+        g_nc.push_back({msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}});
+    const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
+    // As a program with its own caption does: the default frame first, then its own paint.
+    if (g_paintOverCaption && (msg == WM_NCPAINT || msg == WM_NCACTIVATE)) {
+        const HDC dc = GetWindowDC(hWnd);
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const HGDIOBJ old = SelectObject(dc, red);
+        PatBlt(dc, 0, 0, 40, 30, PATCOPY);
+        SelectObject(dc, old);
+        DeleteObject(red);
+        ReleaseDC(hWnd, dc);
+    }
+    return result;
+}
+
+class NonClient : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.lpszClassName = kClass;
+        RegisterClassA(&wc);
+    }
+    void SetUp() override
+    {
+        g_nc.clear();
+        g_paintOverCaption = false;
+        m_wnd = CreateWindowExA(kExStyle, kClass, "Korvane", kStyle, 50, 40, 300, 200, nullptr, nullptr, nullptr,
+                                nullptr);
+        ShowWindow(m_wnd, SW_SHOW);
+        kv::testing::ProcessEvents();
+        GetWindowRect(m_wnd, &m_rect);
+    }
+    void TearDown() override { DestroyWindow(m_wnd); }
+
+    // A point given from the window's top-left corner, in screen coordinates.
+    POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
+    POINT FromRight(int x, int y) const { return POINT{m_rect.right - x, m_rect.top + y}; }
+    LRESULT HitTest(POINT screen) const { return SendMessageA(m_wnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)); }
+    POINT ClientPoint(POINT screen) const
+    {
+        ScreenToClient(m_wnd, &screen);
+        return screen;
+    }
+    COLORREF WindowPixel(int x, int y) const
+    {
+        const HDC dc = GetWindowDC(m_wnd);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(m_wnd, dc);
+        return c;
+    }
+
+    HWND m_wnd = nullptr;
+    RECT m_rect{};
+};
+
+// The system buttons are 16 x 14, two pixels below the caption's top: close two pixels in from
+// the frame, then two pixels of space, maximise and minimise side by side.
+constexpr int kButtonY = kFrame + 2 + 7;
+constexpr int kCloseX = kFrame + 2 + 8;
+constexpr int kMaxX = kCloseX + 16 + 2;
+constexpr int kMinX = kMaxX + 16;
+
+TEST_F(NonClient, HitTestingFollowsTheClassicFrame)
+{
+    struct Case {
+        const char* where;
+        POINT pt;
+        LRESULT hit;
+    };
+    const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+    const Case cases[] = {
+        {"caption", At(w / 2, kFrame + kCaption / 2), HTCAPTION},
+        {"close button", FromRight(kCloseX, kButtonY), HTCLOSE},
+        {"greyed maximise button", FromRight(kMaxX, kButtonY), HTMAXBUTTON},
+        {"minimise button", FromRight(kMinX, kButtonY), HTMINBUTTON},
+        {"just left of the buttons", FromRight(kMinX + 9, kButtonY), HTCAPTION},
+        {"client area", At(w / 2, h / 2), HTCLIENT},
+        {"first client row", At(w / 2, kFrame + kCaption), HTCLIENT},
+        {"left frame", At(1, h / 2), HTBORDER},
+        {"bottom frame", At(w / 2, h - 1), HTBORDER},
+        {"outside", At(w + 5, h / 2), HTNOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HitTest(c.pt), c.hit) << c.where;
+}
+
+TEST_F(NonClient, MouseOverTheCaptionReachesTheProcedureInScreenCoordinates)
+{
+    const POINT caption = At(120, kFrame + 9);
+    kv::testing::MouseMove(m_wnd, ClientPoint(caption));
+    kv::testing::MouseClick(m_wnd, ClientPoint(caption));
+    ASSERT_GE(g_nc.size(), 2u);
+    EXPECT_EQ(g_nc.front().msg, UINT(WM_NCMOUSEMOVE));
+    const NcMessage& down = g_nc.back();
+    EXPECT_EQ(down.msg, UINT(WM_NCLBUTTONDOWN));
+    EXPECT_EQ(down.hit, WPARAM(HTCAPTION));
+    EXPECT_EQ(down.pt.x, caption.x);
+    EXPECT_EQ(down.pt.y, caption.y);
+    // A click without a drag leaves the window where it was.
+    RECT now{};
+    GetWindowRect(m_wnd, &now);
+    EXPECT_EQ(now.left, m_rect.left);
+    EXPECT_EQ(now.top, m_rect.top);
+}
+
+TEST_F(NonClient, TheSystemButtonsMinimiseAndClose)
+{
+    kv::testing::MouseClick(m_wnd, ClientPoint(FromRight(kMinX, kButtonY)));
+    EXPECT_TRUE(IsIconic(m_wnd));
+    EXPECT_TRUE(IsWindowVisible(m_wnd));  // left on screen: there may be no task bar
+
+    // The greyed maximise button does nothing; a click in the client area brings the window back.
+    kv::testing::MouseClick(m_wnd, ClientPoint(FromRight(kMaxX, kButtonY)));
+    EXPECT_FALSE(IsZoomed(m_wnd));
+    kv::testing::MouseClick(m_wnd, POINT{100, 60});
+    EXPECT_FALSE(IsIconic(m_wnd));
+
+    // Close goes through WM_CLOSE, which destroys a plain window.
+    kv::testing::MouseClick(m_wnd, ClientPoint(FromRight(kCloseX, kButtonY)));
+    EXPECT_FALSE(IsWindow(m_wnd));
+}
+
+TEST_F(NonClient, TheClassicFrameIsPaintedWhereTheProgramCanPaintOverIt)
+{
+    // Raised frame, then the caption's gradient from navy (active) or grey (inactive).
+    EXPECT_EQ(WindowPixel(0, 0), RGB(223, 223, 223));
+    EXPECT_EQ(WindowPixel(1, 1), RGB(255, 255, 255));
+    SendMessageA(m_wnd, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(WindowPixel(kFrame, kFrame + 5), RGB(0, 0, 128));
+    SendMessageA(m_wnd, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(WindowPixel(kFrame, kFrame + 5), RGB(128, 128, 128));
+
+    g_paintOverCaption = true;
+    SendMessageA(m_wnd, WM_NCPAINT, 1, 0);
+    EXPECT_EQ(WindowPixel(kFrame, kFrame + 5), RGB(255, 0, 0));
+    EXPECT_EQ(WindowPixel(0, 0), RGB(255, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// Window records and messages: stale handles, the order of creation and destruction messages,
+// subclassing, posted messages, timers, and SendMessage from other threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/user.h"
+
+namespace {
+
+constexpr char kClass[] = "KvRecordsTest";
+constexpr UINT kAsk = WM_USER + 1;
+
+struct Seen {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+};
+std::vector<Seen> g_seen;
+std::thread::id g_procThread;
+
+LRESULT CALLBACK RecordingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_TIMER:
+    case WM_USER + 2:
+        g_seen.push_back({hWnd, msg, wParam});
+        break;
+    case kAsk:
+        g_procThread = std::this_thread::get_id();
+        return LRESULT(wParam) * 2;
+    default:
+        break;
+    }
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+class Records : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &RecordingProc;
+        wc.lpszClassName = kClass;
+        RegisterClassA(&wc);
+    }
+    void SetUp() override { g_seen.clear(); }
+
+    static HWND Make(HWND parent = nullptr)
+    {
+        const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_CAPTION;
+        return CreateWindowExA(0, kClass, "w", style, 10, 10, 120, 80, parent, nullptr, nullptr, nullptr);
+    }
+    static std::vector<std::pair<HWND, UINT>> Messages(std::initializer_list<UINT> of)
+    {
+        std::vector<std::pair<HWND, UINT>> out;
+        for (const Seen& s : g_seen) {
+            for (UINT m : of) {
+                if (s.msg == m)
+                    out.emplace_back(s.hwnd, s.msg);
+            }
+        }
+        return out;
+    }
+};
+
+// Runs the GUI thread's events until done() holds (the worker needs them to get its answer).
+template <class Done>
+void PumpUntil(Done done)
+{
+    for (int i = 0; i < 5000 && !done(); ++i)
+        kv::testing::ProcessEvents(1);
+}
+
+TEST_F(Records, AStaleHandleStaysDeadWhenItsSlotIsReused)
+{
+    const HWND first = Make();
+    ASSERT_TRUE(IsWindow(first));
+    ASSERT_TRUE(DestroyWindow(first));
+    EXPECT_FALSE(IsWindow(first));
+
+    const HWND second = Make();
+    EXPECT_TRUE(IsWindow(second));
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(SendMessageA(first, kAsk, 21, 0), 0);
+    EXPECT_EQ(GetWindowLongPtrA(first, GWL_STYLE), 0);
+    EXPECT_FALSE(DestroyWindow(first));
+    DestroyWindow(second);
+}
+
+HWND g_hookedWindow = nullptr;
+std::string g_hookedClass;
+size_t g_messagesBeforeHook = 0;
+
+LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND && !g_hookedWindow) {
+        g_hookedWindow = reinterpret_cast<HWND>(wParam);
+        g_hookedClass = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass;
+        g_messagesBeforeHook = g_seen.size();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Records, CreationAndDestructionMessagesComeInWindowsOrder)
+{
+    g_hookedWindow = nullptr;
+    const HHOOK hook = SetWindowsHookExA(WH_CBT, &CbtHook, nullptr, 0);
+    const HWND parent = Make();
+    UnhookWindowsHookEx(hook);
+    const HWND a = Make(parent);
+    const HWND b = Make(parent);
+
+    // The hook sees the window before its first message.
+    EXPECT_EQ(g_hookedWindow, parent);
+    EXPECT_EQ(g_hookedClass, kClass);
+    EXPECT_EQ(g_messagesBeforeHook, 0u);
+    EXPECT_EQ(Messages({WM_NCCREATE, WM_CREATE}),
+              (std::vector<std::pair<HWND, UINT>>{{parent, WM_NCCREATE}, {parent, WM_CREATE}, {a, WM_NCCREATE},
+                                                  {a, WM_CREATE}, {b, WM_NCCREATE}, {b, WM_CREATE}}));
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetParent(a), parent);
+
+    // WM_DESTROY goes down the tree, WM_NCDESTROY comes up it.
+    g_seen.clear();
+    DestroyWindow(parent);
+    EXPECT_EQ(Messages({WM_DESTROY, WM_NCDESTROY}),
+              (std::vector<std::pair<HWND, UINT>>{{parent, WM_DESTROY}, {a, WM_DESTROY}, {b, WM_DESTROY},
+                                                  {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {parent, WM_NCDESTROY}}));
+    EXPECT_FALSE(IsWindow(a));
+}
+
+WNDPROC g_super = nullptr;
+std::vector<std::string> g_subclassedTexts;
+
+LRESULT CALLBACK Subclass(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SETTEXT)
+        g_subclassedTexts.push_back(reinterpret_cast<const char*>(lParam));
+    return CallWindowProcA(g_super, hWnd, msg, wParam, lParam);
+}
+
+TEST_F(Records, ASubclassSeesMessagesFirstAndPassesThemOn)
+{
+    const HWND w = Make();
+    g_super = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass)));
+    EXPECT_EQ(g_super, &RecordingProc);
+    g_subclassedTexts.clear();
+    SetWindowTextA(w, "标题");
+    char text[32];
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 4);  // two characters, two bytes each
+    EXPECT_STREQ(text, "标题");
+    EXPECT_EQ(g_subclassedTexts, std::vector<std::string>{"标题"});
+    EXPECT_EQ(SendMessageA(w, kAsk, 5, 0), 10);  // through the subclass to the class procedure
+
+    SetWindowLongPtrA(w, GWLP_USERDATA, 1234);
+    EXPECT_EQ(GetWindowLongPtrA(w, GWLP_USERDATA), 1234);
+    DestroyWindow(w);
+}
+
+TEST_F(Records, APostedMessageArrivesThroughTheEventLoopInOrder)
+{
+    const HWND w = Make();
+    ASSERT_TRUE(PostMessageA(w, WM_USER + 2, 1, 0));
+    ASSERT_TRUE(PostMessageA(w, WM_USER + 2, 2, 0));
+    EXPECT_TRUE(Messages({WM_USER + 2}).empty());
+    kv::testing::ProcessEvents();
+    ASSERT_EQ(Messages({WM_USER + 2}).size(), 2u);
+    EXPECT_EQ(g_seen[g_seen.size() - 2].wParam, 1u);
+    EXPECT_EQ(g_seen.back().wParam, 2u);
+    DestroyWindow(w);
+    EXPECT_FALSE(PostMessageA(w, WM_USER + 2, 3, 0));
+}
+
+TEST_F(Records, ATimerSendsWmTimerUntilItsWindowIsGone)
+{
+    const HWND w = Make();
+    ASSERT_EQ(SetTimer(w, 7, 10, nullptr), 7u);
+    PumpUntil([] { return !Messages({WM_TIMER}).empty(); });
+    ASSERT_FALSE(Messages({WM_TIMER}).empty());
+    EXPECT_EQ(g_seen.back().wParam, 7u);
+    DestroyWindow(w);
+    EXPECT_FALSE(KillTimer(w, 7));  // it went with its window
+}
+
+TEST_F(Records, SendMessageFromAnotherThreadRunsOnTheGuiThread)
+{
+    const HWND w = Make();
+    std::atomic<bool> done{false};
+    LRESULT answer = 0, toDead = -1;
+    const HWND dead = Make();
+    DestroyWindow(dead);
+    std::thread worker([&] {
+        answer = SendMessageA(w, kAsk, 21, 0);
+        toDead = SendMessageA(dead, kAsk, 21, 0);
+        SetWindowTextA(w, "from a thread");
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); });
+    worker.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(g_procThread, std::this_thread::get_id());
+    EXPECT_EQ(toDead, 0);
+    char text[32];
+    GetWindowTextA(w, text, sizeof text);
+    EXPECT_STREQ(text, "from a thread");
+    DestroyWindow(w);
+}
+
+// A thread waits on the GUI thread, which ends the GUI side instead of pumping: the waiter is
+// let go with 0, and so is a call made afterwards. The exit code tells.
+void EndWhileAThreadWaits(HWND w)
+{
+    std::atomic<bool> asking{false};
+    LRESULT waited = -1;
+    std::thread worker([&] {
+        asking = true;
+        waited = SendMessageA(w, kAsk, 21, 0);
+    });
+    while (!asking)
+        std::this_thread::yield();
+    kv::ShutdownGui();
+    worker.join();
+    LRESULT later = -1;
+    std::thread([&] { later = SendMessageA(w, kAsk, 21, 0); }).join();
+    std::exit(waited == 0 && later == 0 && !IsWindow(w) ? 0 : 1);
+}
+
+TEST_F(Records, AtShutdownWaitingAndLaterCrossThreadCallsFailHarmlessly)
+{
+    // In a process of its own: the GUI side ends there.
+    EXPECT_EXIT(EndWhileAThreadWaits(Make()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
