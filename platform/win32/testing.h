@@ -28,6 +28,8 @@ void SetModalHook(ModalHook hook);
 // button 0 left, 1 right. Used to exercise controls exactly as a user would.
 void MouseClick(HWND hWnd, POINT client, int button = 0);
 void MouseMove(HWND hWnd, POINT client);
+// A press at one client point, a move to another and the release there.
+void MouseDrag(HWND hWnd, POINT from, POINT to, int button = 0);
 // A real key press sent to the focused widget of the window (VK_ codes), with the modifier
 // keys given held down.
 enum KeyModifier { kShift = 1, kControl = 2, kAlt = 4 };

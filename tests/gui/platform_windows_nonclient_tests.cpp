@@ -24,12 +24,15 @@ struct NcMessage {
     POINT pt;
 };
 std::vector<NcMessage> g_nc;
+std::vector<POINT> g_moves;
 bool g_paintOverCaption = false;
 
 LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NCLBUTTONDOWN || msg == WM_NCMOUSEMOVE)
         g_nc.push_back({msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}});
+    if (msg == WM_MOVE)
+        g_moves.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
     // As a program with its own caption does: the default frame first, then its own paint.
     if (g_paintOverCaption && (msg == WM_NCPAINT || msg == WM_NCACTIVATE)) {
@@ -56,6 +59,7 @@ protected:
     void SetUp() override
     {
         g_nc.clear();
+        g_moves.clear();
         g_paintOverCaption = false;
         m_wnd = CreateWindowExA(kExStyle, kClass, "Korvane", kStyle, 50, 40, 300, 200, nullptr, nullptr, nullptr,
                                 nullptr);
@@ -134,6 +138,21 @@ TEST_F(NonClient, MouseOverTheCaptionReachesTheProcedureInScreenCoordinates)
     GetWindowRect(m_wnd, &now);
     EXPECT_EQ(now.left, m_rect.left);
     EXPECT_EQ(now.top, m_rect.top);
+}
+
+TEST_F(NonClient, DraggingTheCaptionMovesTheWindowAndReportsWmMove)
+{
+    const POINT from = At(120, kFrame + 9);
+    const POINT to{from.x + 30, from.y + 20};
+    kv::testing::MouseDrag(m_wnd, ClientPoint(from), ClientPoint(to));
+    RECT now{};
+    GetWindowRect(m_wnd, &now);
+    EXPECT_EQ(now.left, m_rect.left + 30);
+    EXPECT_EQ(now.top, m_rect.top + 20);
+    // WM_MOVE tells where the client area went, in screen coordinates.
+    ASSERT_FALSE(g_moves.empty());
+    EXPECT_EQ(g_moves.back().x, now.left + kFrame);
+    EXPECT_EQ(g_moves.back().y, now.top + kFrame + kCaption);
 }
 
 TEST_F(NonClient, TheSystemButtonsMinimiseAndClose)

@@ -33,7 +33,26 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(Detach());
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ obj) { return GdiObjects().FromHandle(obj); }
+namespace {
+
+// A wrapper of the object's own class, so that the CBrush*, CFont* or CBitmap* that
+// CDC::SelectObject hands back for the previous object really is one. The object's size tells
+// bitmaps and fonts apart; anything else (brushes, pens) is wrapped as a brush.
+std::unique_ptr<CGdiObject> MakeWrapperFor(HGDIOBJ obj)
+{
+    switch (::GetObjectA(obj, 0, nullptr)) {
+    case sizeof(BITMAP):
+        return std::make_unique<CBitmap>();
+    case sizeof(LOGFONTA):
+        return std::make_unique<CFont>();
+    default:
+        return std::make_unique<CBrush>();
+    }
+}
+
+}  // namespace
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ obj) { return GdiObjects().FromHandle(obj, &MakeWrapperFor); }
 
 CBrush::CBrush(COLORREF color) { CreateSolidBrush(color); }
 

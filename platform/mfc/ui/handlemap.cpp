@@ -14,12 +14,15 @@ WindowMap& Windows() { return t_windows; }
 DcMap& Dcs() { return t_dcs; }
 GdiMap& GdiObjects() { return t_gdiObjects; }
 
-void FreeTemporaryDrawingObjects()
+void FreeTemporaryObjects()
 {
     if (t_dcs.TemporaryCount() != 0)
         t_dcs.DeleteTemporaries();
     if (t_gdiObjects.TemporaryCount() != 0)
         t_gdiObjects.DeleteTemporaries();
+    // A live window's wrapper stays: code may hold it across messages, as it holds the handle.
+    if (t_windows.TemporaryCount() != 0)
+        t_windows.DeleteTemporariesIf([](HWND h) { return !::IsWindow(h); });
 }
 
 }  // namespace kv::mfc

@@ -14,6 +14,11 @@ namespace kv::mfc {
 template <class Handle, class Object, Handle Object::*Member>
 class HandleMap {
 public:
+    HandleMap() = default;
+    ~HandleMap() { DeleteTemporaries(); }
+    HandleMap(const HandleMap&) = delete;
+    HandleMap& operator=(const HandleMap&) = delete;
+
     Object* LookupPermanent(Handle h) const
     {
         const auto it = m_permanent.find(h);
@@ -22,8 +27,9 @@ public:
     void SetPermanent(Handle h, Object* obj) { m_permanent[h] = obj; }
     void RemovePermanent(Handle h) { m_permanent.erase(h); }
 
-    // The attached object, else the temporary wrapper, made on first request.
-    Object* FromHandle(Handle h)
+    // The attached object, else the temporary wrapper, made on first request (by `make`, when
+    // the wrapper's class depends on the handle).
+    Object* FromHandle(Handle h, std::unique_ptr<Object> (*make)(Handle) = nullptr)
     {
         if (h == nullptr)
             return nullptr;
@@ -31,7 +37,7 @@ public:
             return obj;
         std::unique_ptr<Object>& temp = m_temporary[h];
         if (!temp) {
-            temp = std::make_unique<Object>();
+            temp = make ? make(h) : std::make_unique<Object>();
             (*temp).*Member = h;
         }
         return temp.get();
@@ -91,7 +97,8 @@ DcMap& Dcs();
 GdiMap& GdiObjects();
 
 // What the framework does when the thread goes back to its message loop: the temporary device
-// contexts and drawing objects of the finished message are freed.
-void FreeTemporaryDrawingObjects();
+// contexts and drawing objects of the finished message are freed, and so are the temporary
+// wrappers of windows that have died.
+void FreeTemporaryObjects();
 
 }  // namespace kv::mfc

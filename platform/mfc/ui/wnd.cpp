@@ -1,5 +1,4 @@
 // CWnd: the handle maps, subclassing, and message dispatch through the message maps.
-#include <algorithm>
 #include <vector>
 
 #include "platform/mfc/ui/handlemap.h"
@@ -17,10 +16,6 @@ namespace {
 // The messages being dispatched on this thread, innermost last: what Default() passes on.
 thread_local std::vector<MSG> t_messages;
 
-// Windows that died leave their temporary wrappers behind; they are swept when the map has
-// grown to twice what it held after the last sweep.
-thread_local size_t t_sweepTemporaryWindowsAt = 64;
-
 struct CurrentMessage {
     CurrentMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -29,9 +24,9 @@ struct CurrentMessage {
     ~CurrentMessage()
     {
         t_messages.pop_back();
-        // Back in the message loop: the temporary DCs and drawing objects of the message go.
+        // Back in the message loop: the framework's temporary objects of the message go.
         if (t_messages.empty())
-            kv::mfc::FreeTemporaryDrawingObjects();
+            kv::mfc::FreeTemporaryObjects();
     }
 };
 
@@ -48,15 +43,7 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return Windows().LookupPermanent(hWnd); }
 
-CWnd* CWnd::FromHandle(HWND hWnd)
-{
-    kv::mfc::WindowMap& map = Windows();
-    if (map.TemporaryCount() >= t_sweepTemporaryWindowsAt) {
-        map.DeleteTemporariesIf([](HWND h) { return !::IsWindow(h); });
-        t_sweepTemporaryWindowsAt = std::max<size_t>(64, 2 * map.TemporaryCount());
-    }
-    return map.FromHandle(hWnd);
-}
+CWnd* CWnd::FromHandle(HWND hWnd) { return Windows().FromHandle(hWnd); }
 
 BOOL CWnd::Attach(HWND hWnd)
 {

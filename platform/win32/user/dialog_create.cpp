@@ -104,6 +104,10 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
             DeleteObject(font);
         return nullptr;
     }
+    // A modal dialog blocks the toolkit's input to its owner's windows too (the owner is not
+    // greyed); set before the dialog is first shown, which its WM_INITDIALOG may do.
+    if (modal && owner)
+        rec->widget->setWindowModality(Qt::WindowModal);
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->font = ownsFont ? font : nullptr;
@@ -227,14 +231,6 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND
         run.disabledOwner = owner;
     }
     if (!run.ended) {
-        // The toolkit blocks input to the owner's windows too; the owner is not greyed.
-        WindowRecord* rec = FindWindowRecord(dlg);
-        const bool visible = rec->widget->isVisible();
-        if (visible)
-            rec->widget->hide();
-        rec->widget->setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
-        if (visible)
-            rec->widget->show();
         ShowWindow(dlg, SW_SHOWNORMAL);
         if (std::function<void(HWND)> hook = TakeModalHook())
             PostToGuiThread([hook, dlg] {

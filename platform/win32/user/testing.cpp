@@ -111,6 +111,27 @@ void MouseClick(HWND hWnd, POINT client, int button)
                         ++g_eventTime);
 }
 
+void MouseDrag(HWND hWnd, POINT from, POINT to, int button)
+{
+    const InputTarget start = TargetOf(hWnd, from);
+    const InputTarget end = TargetOf(hWnd, to);
+    if (!start.window)
+        return;
+    const Qt::MouseButton b = button == 1 ? Qt::RightButton : Qt::LeftButton;
+    g_eventTime += 1000;
+    qt_handleMouseEvent(start.window, start.local, start.global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+                        Qt::NoModifier, g_eventTime);
+    qt_handleMouseEvent(start.window, start.local, start.global, b, b, QEvent::MouseButtonPress, Qt::NoModifier,
+                        ++g_eventTime);
+    // The window may move under the pointer: the end point stays where it was on screen.
+    const QPoint local = end.global - start.window->geometry().topLeft();
+    qt_handleMouseEvent(start.window, local, end.global, b, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                        ++g_eventTime);
+    const QPoint after = end.global - start.window->geometry().topLeft();
+    qt_handleMouseEvent(start.window, after, end.global, Qt::NoButton, b, QEvent::MouseButtonRelease, Qt::NoModifier,
+                        ++g_eventTime);
+}
+
 void KeyPress(HWND hWnd, int vk, int modifiers)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);

@@ -1,0 +1,151 @@
+// The built-in controls: buttons report clicks (also through a group box drawn over them),
+// read-only edits keep their text but let it be selected and copied, a bitmap static takes
+// its bitmap's size.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/user.h"
+
+namespace {
+
+constexpr int kPress = 201;
+constexpr int kFixed = 202;
+constexpr int kFree = 203;
+constexpr int kPicture = 204;
+constexpr int kBitmapId = 9301;
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+// The group box comes after the button it surrounds, as in some of the program's templates.
+const DialogItemTemplate kItems[] = {
+    {kPress, "BUTTON", "按下", 20, 20, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0, 0},
+    {-1, "BUTTON", "组", 5, 5, 140, 45, kChild | BS_GROUPBOX, 0, 0},
+    {kFixed, "EDIT", "0000014C", 10, 60, 60, 12, kChild | WS_TABSTOP | WS_BORDER | ES_READONLY | ES_CENTER, 0, 0},
+    {kFree, "EDIT", "", 80, 60, 60, 12, kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 0},
+    {kPicture, "STATIC", "", 0, 80, 10, 10, kChild | SS_BITMAP, 0, kBitmapId},
+};
+const DialogTemplate kDialog = {"控件", 0, 0, 160, 110, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+                                0, "MS Shell Dlg", 8, 400, 0, DEFAULT_CHARSET, kItems, std::size(kItems)};
+
+struct Command {
+    int id;
+    int code;
+    HWND from;
+};
+std::vector<Command> g_commands;
+
+INT_PTR CALLBACK RecordCommands(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND)
+        g_commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+    return msg == WM_INITDIALOG;
+}
+
+// A 3 x 2 bitmap, 24 bits per pixel, rows padded to 12 bytes.
+std::vector<unsigned char> SmallBitmap()
+{
+    std::vector<unsigned char> bmp(14 + 40 + 2 * 12, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&bmp[at], &v, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, uint32_t(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 3);
+    put32(22, 2);
+    bmp[26] = 1;   // planes
+    bmp[28] = 24;  // bits per pixel
+    return bmp;
+}
+
+class Controls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const std::vector<unsigned char> bitmap = SmallBitmap();
+        RegisterBitmapResource(kBitmapId, BinaryResource{bitmap.data(), bitmap.size()});
+    }
+    void SetUp() override
+    {
+        g_commands.clear();
+        m_dlg = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, &RecordCommands, 0);
+        ShowWindow(m_dlg, SW_SHOW);
+        kv::testing::ProcessEvents();
+    }
+    void TearDown() override { DestroyWindow(m_dlg); }
+
+    std::string Text(int id) const
+    {
+        char buffer[64];
+        GetDlgItemTextA(m_dlg, id, buffer, sizeof buffer);
+        return buffer;
+    }
+    bool Commanded(int id, int code) const
+    {
+        for (const Command& c : g_commands) {
+            if (c.id == id && c.code == code && c.from == GetDlgItem(m_dlg, id))
+                return true;
+        }
+        return false;
+    }
+
+    HWND m_dlg = nullptr;
+};
+
+TEST_F(Controls, AButtonReportsItsClickToItsParentThroughTheGroupBoxOverIt)
+{
+    ASSERT_NE(m_dlg, nullptr);
+    const HWND press = GetDlgItem(m_dlg, kPress);
+    RECT r{};
+    GetClientRect(press, &r);
+    kv::testing::MouseClick(press, POINT{r.right / 2, r.bottom / 2});
+    EXPECT_TRUE(Commanded(kPress, BN_CLICKED));
+
+    g_commands.clear();
+    SendMessageA(press, BM_CLICK, 0, 0);
+    EXPECT_TRUE(Commanded(kPress, BN_CLICKED));
+
+    // A click on the group box's own area is nobody's command.
+    g_commands.clear();
+    kv::testing::MouseClick(m_dlg, POINT{230, 20});
+    EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(Controls, AReadOnlyEditKeepsItsTextButLetsItBeSelectedAndCopied)
+{
+    const HWND fixed = GetDlgItem(m_dlg, kFixed);
+    SetFocus(fixed);
+    kv::testing::KeyPress(fixed, 'X');
+    EXPECT_EQ(Text(kFixed), "0000014C");
+
+    SendMessageA(fixed, EM_SETSEL, 0, -1);
+    DWORD start = 99, end = 99;
+    SendMessageA(fixed, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 8u);
+    SendMessageA(fixed, WM_COPY, 0, 0);
+
+    const HWND free = GetDlgItem(m_dlg, kFree);
+    SetFocus(free);
+    SendMessageA(free, WM_PASTE, 0, 0);
+    kv::testing::KeyPress(free, 'Q');
+    EXPECT_EQ(Text(kFree), "0000014Cq");
+    EXPECT_TRUE(Commanded(kFree, EN_CHANGE));
+}
+
+TEST_F(Controls, ABitmapStaticShowsItsBitmapAtTheBitmapsSize)
+{
+    const HWND picture = GetDlgItem(m_dlg, kPicture);
+    EXPECT_NE(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    RECT r{};
+    GetClientRect(picture, &r);
+    EXPECT_EQ(r.right, 3);
+    EXPECT_EQ(r.bottom, 2);
+}
+
+}  // namespace
