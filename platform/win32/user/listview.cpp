@@ -23,6 +23,7 @@ constexpr int kDefaultColumnWidth = 50;  // a column inserted without LVCF_WIDTH
 constexpr int kHoverSelectMs = 400;      // the system's default hover time
 constexpr int kAutosize = -1;            // LVSCW_AUTOSIZE
 constexpr int kAutosizeUseHeader = -2;   // LVSCW_AUTOSIZE_USEHEADER
+constexpr LONG kLabelRect = 2;           // LVIR_LABEL: the first column's cell only
 
 const QColor kWindow(0xFF, 0xFF, 0xFF);
 const QColor kText(0x00, 0x00, 0x00);
@@ -593,7 +594,7 @@ private:
             return FALSE;
         const QRect cell = visualRect(m_model->index(row, 0));
         QRect rect(-header()->offset(), cell.top(), header()->length(), cell.height());
-        if (rc->left == 2 /* LVIR_LABEL */)
+        if (rc->left == kLabelRect)
             rect = cell;
         const QPoint topLeft = ToClient(rect.topLeft());
         rc->left = topLeft.x();

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/win32/user/wm_internal.h"
 
@@ -154,10 +155,26 @@ protected:
         case QEvent::WindowStateChange:
             StateChanged();
             break;
+        case QEvent::Show:
+            if (windowHandle())
+                windowHandle()->installEventFilter(this);
+            break;
         default:
             break;
         }
         return QWidget::event(e);
+    }
+
+    // The toolkit clips repaints to a window's mask, and shows newly exposed parts of a window
+    // from what it painted before: after a mask grows (an opening animation), the surface may
+    // have changed there meanwhile.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == windowHandle() && e->type() == QEvent::Expose) {
+            if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
+                rec->top->overlay->update();
+        }
+        return false;
     }
 
     void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
