@@ -216,34 +216,8 @@ private:
     bool m_inMessage = false;
 };
 
-struct ListBoxState final : ControlState {
-    QPointer<ListBox> box;
-};
-
-LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const WindowRecord* rec = FindWindowRecord(hWnd);
-    const auto* state = rec ? dynamic_cast<const ListBoxState*>(rec->state.get()) : nullptr;
-    if (state != nullptr && state->box) {
-        bool handled = false;
-        const LRESULT result = state->box->Message(msg, wParam, lParam, &handled);
-        if (handled)
-            return result;
-    }
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
-
-QWidget* CreateListBox(WindowRecord& rec, QWidget* parentClient)
-{
-    auto* box = new ListBox(rec.hwnd, rec.style, rec.exStyle, parentClient);
-    auto state = std::make_unique<ListBoxState>();
-    state->box = box;
-    rec.state = std::move(state);
-    return box;
-}
-
 }  // namespace
 
-void RegisterListBoxClass() { RegisterBuiltinClass(BuiltinClass{"LISTBOX", &ListBoxProc, &CreateListBox}); }
+void RegisterListBoxClass() { WidgetClass<ListBox>::Register("LISTBOX"); }
 
 }  // namespace kv::win

@@ -771,34 +771,8 @@ LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
     }
 }
 
-struct ListViewState final : ControlState {
-    QPointer<ListView> view;
-};
-
-LRESULT CALLBACK ListViewProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const WindowRecord* rec = FindWindowRecord(hWnd);
-    const auto* state = rec ? dynamic_cast<const ListViewState*>(rec->state.get()) : nullptr;
-    if (state != nullptr && state->view) {
-        bool handled = false;
-        const LRESULT result = state->view->Message(msg, wParam, lParam, &handled);
-        if (handled)
-            return result;
-    }
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
-
-QWidget* CreateListView(WindowRecord& rec, QWidget* parentClient)
-{
-    auto* view = new ListView(rec.hwnd, rec.style, rec.exStyle, parentClient);
-    auto state = std::make_unique<ListViewState>();
-    state->view = view;
-    rec.state = std::move(state);
-    return view;
-}
-
 }  // namespace
 
-void RegisterListViewClass() { RegisterBuiltinClass(BuiltinClass{WC_LISTVIEWA, &ListViewProc, &CreateListView}); }
+void RegisterListViewClass() { WidgetClass<ListView>::Register(WC_LISTVIEWA); }
 
 }  // namespace kv::win

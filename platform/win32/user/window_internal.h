@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -70,6 +71,42 @@ struct BuiltinClass {
     QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient);
 };
 void RegisterBuiltinClass(const BuiltinClass& cls);
+
+// A built-in class whose widget answers its own messages: the widget is constructed as
+// Widget(hwnd, style, exStyle, parentClient) and asked first with
+// Widget::Message(msg, wParam, lParam, &handled); what it leaves goes to DefWindowProcA.
+template <class Widget>
+class WidgetClass {
+public:
+    static void Register(const char* name) { RegisterBuiltinClass(BuiltinClass{name, &Proc, &Create}); }
+
+private:
+    struct State final : ControlState {
+        QPointer<Widget> widget;
+    };
+
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        const WindowRecord* rec = FindWindowRecord(hWnd);
+        const auto* state = rec ? dynamic_cast<const State*>(rec->state.get()) : nullptr;
+        if (state != nullptr && state->widget) {
+            bool handled = false;
+            const LRESULT result = state->widget->Message(msg, wParam, lParam, &handled);
+            if (handled)
+                return result;
+        }
+        return DefWindowProcA(hWnd, msg, wParam, lParam);
+    }
+
+    static QWidget* Create(WindowRecord& rec, QWidget* parentClient)
+    {
+        auto* widget = new Widget(rec.hwnd, rec.style, rec.exStyle, parentClient);
+        auto state = std::make_unique<State>();
+        state->widget = widget;
+        rec.state = std::move(state);
+        return widget;
+    }
+};
 
 // WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent.
 LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
