@@ -201,3 +201,45 @@ TEST(MainWindow, EndsThroughExitCloseEnterAndEscape)
         EXPECT_FALSE(visibleAfter) << end.how;
     }
 }
+
+TEST(MainWindow, MinimisedItPaintsItsIconCentredInTheClientArea)
+{
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        ShowWindow(main, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(main));
+        InvalidateRect(main, nullptr, TRUE);
+        UpdateWindow(main);
+
+        // The icon as DrawIcon paints it on its own, to compare with the window's pixels.
+        const HICON icon = (HICON)SendMessageA(main, WM_GETICON, ICON_BIG, 0);
+        ASSERT_NE(icon, nullptr);
+        const HDC screen = GetDC(main);
+        const HDC memory = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        PatBlt(memory, 0, 0, 32, 32, BLACKNESS);
+        DrawIcon(memory, 0, 0, icon);
+
+        RECT client{};
+        GetClientRect(main, &client);
+        const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        int opaque = 0;
+        for (int py = 0; py < 32; py += 3) {
+            for (int px = 0; px < 32; px += 3) {
+                const COLORREF expected = GetPixel(memory, px, py);
+                if (expected == RGB(0, 0, 0))
+                    continue;  // transparent or black in the icon: the background shows there
+                ++opaque;
+                EXPECT_EQ(GetPixel(screen, x + px, y + py), expected) << px << "," << py;
+            }
+        }
+        EXPECT_GT(opaque, 20);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(main, screen);
+        ShowWindow(main, SW_RESTORE);
+    });
+}
