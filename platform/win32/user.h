@@ -1,5 +1,11 @@
 // Windowing subset: window handles, messages, styles, dialogs, message boxes, timers.
 // Implemented over Qt Widgets in this folder; the program sees only these names.
+// Windows belong to the GUI thread. From another thread, SendMessageA, PostMessageA,
+// SetDlgItemTextA, GetDlgItemTextA, SendDlgItemMessageA, GetDlgItem, GetDlgCtrlID,
+// Get/SetWindowTextA, IsWindow, IsWindowVisible, IsWindowEnabled, ShowWindow, EnableWindow,
+// GetParent, GetFocus, GetActiveWindow, Get/SetWindowLongPtrA, SetTimer, KillTimer,
+// MessageBoxA, GetOpenFileNameA and CreateWindowExA are carried out by the GUI thread (the
+// caller waits); DestroyWindow fails there, as on Windows.
 #pragma once
 
 #include "platform/win32/wintypes.h"

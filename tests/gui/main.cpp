@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     // The dialogs run in-process without a display; listing the tests needs none either.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // death tests start the program afresh
     kv::InitializeGui(argc, argv);
     const int result = RUN_ALL_TESTS();
     kv::ShutdownGui();

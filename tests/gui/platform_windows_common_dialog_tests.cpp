@@ -89,7 +89,10 @@ TEST(FileDialog, TheRealDialogFiltersInTheToolkitsFormAndReturnsACodePagePath)
 
     QStringList filters;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        // The toolkit's dialog, inside the modal classic frame.
+        const QWidget* frame = QApplication::activeModalWidget();
+        ASSERT_NE(frame, nullptr);
+        auto* dialog = frame->findChild<QFileDialog*>();
         ASSERT_NE(dialog, nullptr);
         filters = dialog->nameFilters();
         dialog->selectFile(QString::fromStdString(exe.u8string()));

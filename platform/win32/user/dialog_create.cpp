@@ -78,7 +78,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     if (!t || !GuiRunning())
         return nullptr;
     const bool child = t->style & WS_CHILD;
-    const HWND owner = (!child && parent) ? TopLevelOf(parent) : nullptr;
+    const HWND owner = child ? nullptr : OwnerFor(parent);
 
     HFONT font = nullptr;
     bool ownsFont = false;
@@ -140,7 +140,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     if (!FindWindowRecord(dlg))
         return nullptr;
     if (setFocus && first && FindWindowRecord(first))
-        SetDialogFocus(first, false);
+        SetDialogFocus(first);
     if (!modal && (t->style & WS_VISIBLE))
         ShowWindow(dlg, SW_SHOWNORMAL);
     return dlg;
@@ -216,7 +216,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND
 {
     if (!kv::IsGuiThread())
         return -1;
-    const HWND owner = parent ? TopLevelOf(parent) : nullptr;
+    const HWND owner = OwnerFor(parent);
     const HWND dlg = BuildDialog(inst, tmpl, parent, proc, param, true);
     DialogState* state = DialogStateOf(dlg);
     if (!state)

@@ -78,7 +78,7 @@ LRESULT DefaultDialogProcessing(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
         HWND next = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
                                    : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
         if (next)
-            SetDialogFocus(next, !LOWORD(lParam));
+            SetDialogFocus(next);
         return 0;
     }
     case WM_INITDIALOG:
@@ -90,7 +90,7 @@ LRESULT DefaultDialogProcessing(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void SetDialogFocus(HWND control, bool)
+void SetDialogFocus(HWND control)
 {
     if (!FindWindowRecord(control))
         return;
@@ -111,7 +111,7 @@ bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift)
             return false;
         const HWND next = GetNextDlgTabItem(dialog, focus, shift);
         if (next)
-            SetDialogFocus(next, true);
+            SetDialogFocus(next);
         return true;
     }
     case VK_RETURN: {

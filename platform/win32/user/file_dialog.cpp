@@ -1,9 +1,11 @@
-// GetOpenFileNameA: the toolkit's own (non-native) file dialog, with the program's filter in
-// the toolkit's form, the default extension, and the Chinese labels of the system's dialog.
+// GetOpenFileNameA: the toolkit's own (non-native) file dialog in a classic frame, with the
+// program's filter in the toolkit's form, the default extension, and the Chinese labels of the
+// system's dialog.
 // The chosen path comes back in the program's code page. A test may answer instead
 // (kv::testing::SetFileDialogHook).
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <cstring>
 #include <unistd.h>
 
@@ -40,18 +42,25 @@ QStringList ToolkitFilters(const char* filter)
     return filters;
 }
 
+// A name typed without an extension gets the default one, unless the name exists as typed and
+// the name with the extension does not.
+QString WithDefaultExtension(const QString& path, const char* defExt)
+{
+    if (!defExt || !*defExt || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    const QString extended = path + QLatin1Char('.') + ToQt(defExt);
+    return QFileInfo::exists(path) && !QFileInfo::exists(extended) ? path : extended;
+}
+
 std::string AskUser(const OPENFILENAMEA& ofn)
 {
-    const HWND top = ofn.hwndOwner ? TopLevelOf(ofn.hwndOwner) : nullptr;
-    const WindowRecord* ownerRec = FindWindowRecord(top);
-    QFileDialog dialog(ownerRec ? ownerRec->widget : nullptr,
-                       ofn.lpstrTitle ? ToQt(ofn.lpstrTitle) : QStringLiteral("打开"));
+    QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围(&I):"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围(I):"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名(&N):"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(&T):"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(T):"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开(&O)"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     const QStringList filters = ToolkitFilters(ofn.lpstrFilter);
@@ -60,22 +69,13 @@ std::string AskUser(const OPENFILENAMEA& ofn)
         const int index = ofn.nFilterIndex > 0 ? int(ofn.nFilterIndex) - 1 : 0;
         dialog.selectNameFilter(filters.value(index, filters.first()));
     }
-    if (ofn.lpstrDefExt && *ofn.lpstrDefExt)
-        dialog.setDefaultSuffix(ToQt(ofn.lpstrDefExt));
     dialog.setDirectory(ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ToQt(ofn.lpstrInitialDir) : QDir::currentPath());
     if (ofn.lpstrFile && *ofn.lpstrFile)
         dialog.selectFile(ToQt(ofn.lpstrFile));
-    dialog.setWindowModality(ownerRec ? Qt::WindowModal : Qt::ApplicationModal);
-
-    const bool disable = top && IsWindowEnabled(top);
-    if (disable)
-        EnableWindow(top, FALSE);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (disable && IsWindow(top))
-        EnableWindow(top, TRUE);
-    if (top)
-        ActivateWindow(top);
-    return accepted ? FromQt(QDir::toNativeSeparators(dialog.selectedFiles().first())) : std::string();
+    const std::string title = ofn.lpstrTitle ? ofn.lpstrTitle : "打开";
+    const bool accepted = RunHostedDialog(dialog, ofn.hwndOwner, title) == QDialog::Accepted &&
+                          !dialog.selectedFiles().isEmpty();
+    return accepted ? FromQt(WithDefaultExtension(dialog.selectedFiles().first(), ofn.lpstrDefExt)) : std::string();
 }
 
 void FillResult(OPENFILENAMEA& ofn, const std::string& path)

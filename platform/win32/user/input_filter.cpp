@@ -80,7 +80,6 @@ protected:
             return KeyPressed(target, static_cast<QKeyEvent*>(e));
         }
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
             return Disabled(watched);
         default:
             return false;

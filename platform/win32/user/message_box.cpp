@@ -1,6 +1,6 @@
-// MessageBoxA: a modal toolkit message box owned by the owner's top-level window, which is
-// disabled while it runs, with the Chinese button texts of the system the program was made
-// for. A test may answer instead (kv::testing::SetMessageBoxHook).
+// MessageBoxA: the toolkit's message box in a classic frame, modal to the owner's top-level
+// window, which is disabled while it runs, with the Chinese button texts of the system the
+// program was made for. A test may answer instead (kv::testing::SetMessageBoxHook).
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -14,18 +14,18 @@ namespace {
 
 kv::testing::MessageBoxHook g_hook;
 
-struct ButtonSpec {
+struct ButtonChoice {
     int id;
     const char16_t* text;
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type)
+std::vector<ButtonChoice> ButtonsOf(UINT type)
 {
-    const ButtonSpec ok{IDOK, u"确定", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{IDCANCEL, u"取消", QMessageBox::RejectRole};
-    const ButtonSpec yes{IDYES, u"是(&Y)", QMessageBox::YesRole};
-    const ButtonSpec no{IDNO, u"否(&N)", QMessageBox::NoRole};
+    const ButtonChoice ok{IDOK, u"确定", QMessageBox::AcceptRole};
+    const ButtonChoice cancel{IDCANCEL, u"取消", QMessageBox::RejectRole};
+    const ButtonChoice yes{IDYES, u"是(&Y)", QMessageBox::YesRole};
+    const ButtonChoice no{IDNO, u"否(&N)", QMessageBox::NoRole};
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
         return {ok, cancel};
@@ -62,38 +62,25 @@ QMessageBox::Icon IconOf(UINT type)
 
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type)
 {
-    const HWND top = owner ? TopLevelOf(owner) : nullptr;
-    const WindowRecord* ownerRec = FindWindowRecord(top);
-    QMessageBox box(ownerRec ? ownerRec->widget : nullptr);
-    box.setWindowTitle(ToQt(caption));
+    QMessageBox box;
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(text));
     box.setIcon(IconOf(type));
-    box.setWindowModality(ownerRec ? Qt::WindowModal : Qt::ApplicationModal);
-    if (type & MB_TOPMOST)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
 
     std::map<QAbstractButton*, int> ids;
-    const std::vector<ButtonSpec> specs = ButtonsOf(type);
+    const std::vector<ButtonChoice> choices = ButtonsOf(type);
     QAbstractButton* escape = nullptr;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        QPushButton* button = box.addButton(QString::fromUtf16(specs[i].text), specs[i].role);
-        ids[button] = specs[i].id;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        QPushButton* button = box.addButton(QString::fromUtf16(choices[i].text), choices[i].role);
+        ids[button] = choices[i].id;
         if (i == ((type >> 8) & 0xF))  // MB_DEFBUTTON1, 2, 3
             box.setDefaultButton(button);
-        if (specs[i].id == IDCANCEL || (specs.size() == 1 && specs[i].id == IDOK))
+        if (choices[i].id == IDCANCEL || (choices.size() == 1 && choices[i].id == IDOK))
             escape = button;
     }
     box.setEscapeButton(escape);
 
-    const bool disable = top && IsWindowEnabled(top);
-    if (disable)
-        EnableWindow(top, FALSE);
-    box.exec();
-    if (disable && IsWindow(top))
-        EnableWindow(top, TRUE);
-    if (top)
-        ActivateWindow(top);
+    RunHostedDialog(box, owner, caption);
     const auto it = ids.find(box.clickedButton());
     return it != ids.end() ? it->second : (escape ? ids[escape] : IDOK);
 }

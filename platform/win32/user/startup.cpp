@@ -60,6 +60,7 @@ void ShutdownGui()
     kv::win::KillAllTimers();
     kv::win::DestroyAllWindowsSilently();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kv::win::SweepRetiredRecords();
     // The application object stays: objects destroyed at exit may still hold toolkit values.
 }
 

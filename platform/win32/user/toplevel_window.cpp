@@ -299,8 +299,8 @@ private:
         if (!rec || !rec->top)
             return;
         if (!active) {
-            const HWND focus = GetFocus();
-            if (focus && TopLevelOf(focus) == m_hwnd && focus != m_hwnd)
+            const HWND focus = WindowOfWidget(focusWidget());
+            if (focus && focus != m_hwnd)
                 rec->top->lastFocus = focus;
         }
         SendMessageA(m_hwnd, WM_NCACTIVATE, active, 0);

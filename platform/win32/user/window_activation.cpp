@@ -59,6 +59,8 @@ using namespace kv::win;
 
 HWND GetActiveWindow()
 {
+    if (!kv::IsGuiThread())
+        return HWND(RunOnGuiThread([] { return LRESULT(GetActiveWindow()); }));
     if (!qApp)
         return nullptr;
     if (IsWindowVisible(g_pendingActive))

@@ -60,6 +60,7 @@ void RegisterBuiltinClasses()
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterDialogHostClass();
     RegisterListBoxClass();
     RegisterListViewClass();
 }

@@ -207,7 +207,7 @@ BOOL DestroyWindow(HWND hWnd)
     if (!rec)
         return FALSE;
     const bool topLevel = IsTopLevel(*rec);
-    const bool wasVisible = rec->style & WS_VISIBLE;
+    const bool wasActive = topLevel && GetActiveWindow() == hWnd;
     rec->destroying = true;
 
     // Owned windows go first.
@@ -226,7 +226,7 @@ BOOL DestroyWindow(HWND hWnd)
     if (root)
         root->hide();
     rec->style &= ~WS_VISIBLE;
-    if (topLevel && wasVisible)
+    if (wasActive)
         ActivateOwnerOf(hWnd);
 
     SendDestroy(hWnd);

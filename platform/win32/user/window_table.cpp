@@ -161,6 +161,12 @@ HWND WindowOfWidget(const QWidget* widget)
     return nullptr;
 }
 
+HWND OwnerFor(HWND parent)
+{
+    const WindowRecord* top = FindWindowRecord(TopLevelOf(parent));
+    return top && IsTopLevel(*top) ? top->hwnd : nullptr;
+}
+
 HWND TopLevelOf(HWND hWnd)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);

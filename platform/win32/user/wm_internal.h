@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFont>
 #include <QImage>
@@ -23,7 +24,7 @@ bool GuiRunning();
 // ---- the classic look (system_metrics.cpp, classic_look.cpp)
 QColor SystemColor(int index);
 void ApplyClassicLook();
-// The classic caption's font, and the face that stands for MS Shell Dlg and MS Sans Serif.
+// The classic caption's font: the sans face that stands for MS Sans Serif, bold.
 QFont CaptionFont();
 
 // ---- records and handles (window_table.cpp)
@@ -44,6 +45,9 @@ void TagWidget(QWidget* widget, HWND hWnd);
 // The innermost window of ours that holds the widget, looking no further than its Qt window.
 HWND WindowOfWidget(const QWidget* widget);
 inline bool IsTopLevel(const WindowRecord& rec) { return rec.parent == nullptr && rec.top != nullptr; }
+// The top-level window that owns what parent's window opens (a modal dialog, a message box):
+// nullptr for none or for the desktop.
+HWND OwnerFor(HWND parent);
 
 // ---- window classes (window_classes.cpp)
 struct WindowClass {
@@ -140,7 +144,7 @@ void ActivateWindow(HWND topLevel);
 void NoteActivation(HWND topLevel, bool active);
 // Raises a toplevel window above the others, where the platform can stack windows.
 void RaiseTopLevel(QWidget* window);
-// The window that should get the activation when topLevel goes away or hides.
+// Activates topLevel's owner, as Windows does when the active window hides or goes.
 void ActivateOwnerOf(HWND topLevel);
 // Keeps top-most windows above the others (there may be no window manager to do it).
 void RaiseTopMostWindows();
@@ -180,10 +184,17 @@ bool IsDialog(const WindowRecord& rec);
 // The dialog manager's keys (Tab, Enter, Escape) for the window with the focus; true when used.
 bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift);
 // Gives a control the focus as the dialog manager does (an edit's text gets selected).
-void SetDialogFocus(HWND control, bool byTab);
+void SetDialogFocus(HWND control);
 // Ends the modal loop a dialog runs, if it runs one (DestroyWindow of a modal dialog).
 void AbandonModalLoop(HWND dialog);
 void EndAllModalLoops();
+
+// ---- toolkit dialogs in a classic frame (toolkit_dialog_host.cpp)
+// Runs a toolkit dialog (message box, file dialog) inside a window of the layer with the classic
+// frame and caption, modal to the owner's top-level window, which is disabled meanwhile.
+// Returns the dialog's result; the caller keeps the dialog, which is out of the frame again.
+int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption);
+void RegisterDialogHostClass();
 
 // ---- timers (timers.cpp)
 void KillWindowTimers(HWND hWnd);
@@ -193,7 +204,6 @@ void KillAllTimers();
 void DestroyAllWindowsSilently();
 
 // Rectangles and points between Win32 and Qt.
-inline QRect ToQRect(const RECT& rc) { return QRect(QPoint(rc.left, rc.top), QPoint(rc.right - 1, rc.bottom - 1)); }
 inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 inline LPARAM PointToLParam(QPoint p) { return MAKELPARAM(p.x(), p.y()); }
 
