@@ -99,4 +99,16 @@ QFont CaptionFont()
     return font;
 }
 
+void ApplyControlBorder(QFrame* frame, DWORD style, DWORD exStyle)
+{
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    } else if (style & WS_BORDER) {
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+    } else {
+        frame->setFrameStyle(QFrame::NoFrame);
+    }
+}
+
 }  // namespace kv::win

@@ -97,14 +97,7 @@ public:
         setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-        if (exStyle & WS_EX_CLIENTEDGE) {
-            setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        } else if (style & WS_BORDER) {
-            setFrameStyle(QFrame::Box | QFrame::Plain);
-            setLineWidth(1);
-        } else {
-            setFrameStyle(QFrame::NoFrame);
-        }
+        ApplyControlBorder(this, style, exStyle);
 
         // A list box shows its selection whether or not it has the focus.
         QPalette pal = palette();

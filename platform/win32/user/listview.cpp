@@ -247,14 +247,7 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->setMouseTracking(true);
 
-        if (exStyle & WS_EX_CLIENTEDGE) {
-            setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        } else if (style & WS_BORDER) {
-            setFrameStyle(QFrame::Box | QFrame::Plain);
-            setLineWidth(1);
-        } else {
-            setFrameStyle(QFrame::NoFrame);
-        }
+        ApplyControlBorder(this, style, exStyle);
 
         QPalette pal = palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

@@ -100,23 +100,11 @@ private:
     HWND m_hwnd;
 };
 
-class ClientWidget : public QWidget {
+// The client area of a top-level window, or a child window of a registered class: its mouse
+// input goes to the window's procedure as client messages.
+class MouseForwardingWidget : public QWidget {
 public:
-    ClientWidget(HWND hWnd, QWidget* frame) : QWidget(frame), m_hwnd(hWnd) { setMouseTracking(true); }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
-    void mouseMoveEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
-
-private:
-    HWND m_hwnd;
-};
-
-class ChildWindowWidget : public QWidget {
-public:
-    ChildWindowWidget(HWND hWnd, QWidget* parent) : QWidget(parent), m_hwnd(hWnd) { setMouseTracking(true); }
+    MouseForwardingWidget(HWND hWnd, QWidget* parent) : QWidget(parent), m_hwnd(hWnd) { setMouseTracking(true); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
@@ -347,7 +335,7 @@ void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     rec.top->reportedPos = geometry.topLeft();
     rec.top->reportedSize = geometry.size();
     rec.top->normalGeometry = geometry;
-    rec.client = new ClientWidget(rec.hwnd, frame);
+    rec.client = new MouseForwardingWidget(rec.hwnd, frame);
     rec.top->overlay = new OverlayWidget(rec.hwnd, frame);
     TagWidget(frame, rec.hwnd);
     TagWidget(rec.client, rec.hwnd);
@@ -358,7 +346,7 @@ void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
 
 QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient)
 {
-    return new ChildWindowWidget(hWnd, parentClient);
+    return new MouseForwardingWidget(hWnd, parentClient);
 }
 
 QRect ClientRectInWindow(const WindowRecord& rec)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFrame>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -107,6 +108,10 @@ private:
         return widget;
     }
 };
+
+// The border a list control's styles ask for: sunken for WS_EX_CLIENTEDGE, a one-pixel line
+// for WS_BORDER, none otherwise.
+void ApplyControlBorder(QFrame* frame, DWORD style, DWORD exStyle);
 
 // WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent.
 LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
