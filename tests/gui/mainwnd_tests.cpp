@@ -243,3 +243,18 @@ TEST(MainWindow, MinimisedItPaintsItsIconCentredInTheClientArea)
         ShowWindow(main, SW_RESTORE);
     });
 }
+
+TEST(MainWindow, EnterOnAFocusedPushButtonPressesItInsteadOfEndingTheWindow)
+{
+    ProgramHarness h;
+    bool stillOpen = false;
+    h.Run([&](HWND main) {
+        h.AnswerFileDialogWith("");
+        SetFocus(GetDlgItem(main, IDC_BROWSE));
+        kv::testing::KeyPress(main, VK_RETURN);
+        kv::testing::ProcessEvents();
+        stillOpen = IsWindowVisible(main);
+    });
+    EXPECT_EQ(h.fileDialogs.size(), 1u);
+    EXPECT_TRUE(stillOpen);
+}
