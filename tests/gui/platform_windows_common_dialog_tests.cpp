@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,12 @@ TEST(FileDialog, TheRealDialogFiltersInTheToolkitsFormAndReturnsACodePagePath)
     const std::filesystem::path exe = dir / "a.exe";
     std::ofstream(exe) << "MZ";
     const std::filesystem::path before = std::filesystem::current_path();
+    // The toolkit's dialog would keep the folders it visited in the user's settings.
+    const std::filesystem::path settings =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/QtProject.conf";
+    const bool settingsExisted = std::filesystem::exists(settings);
+    const auto settingsWritten = settingsExisted ? std::filesystem::last_write_time(settings)
+                                                 : std::filesystem::file_time_type{};
 
     QStringList filters;
     QTimer::singleShot(0, [&] {
@@ -104,6 +111,9 @@ TEST(FileDialog, TheRealDialogFiltersInTheToolkitsFormAndReturnsACodePagePath)
     EXPECT_EQ(filters, QStringList{QStringLiteral("*.exe,*.dll (*.exe *.dll)")});
     EXPECT_EQ(std::string(file), kv::Utf8ToAnsi(exe.u8string()));
     EXPECT_EQ(std::filesystem::current_path(), before);
+    ASSERT_EQ(std::filesystem::exists(settings), settingsExisted) << "the dialog saved its history";
+    if (settingsExisted)
+        EXPECT_EQ(std::filesystem::last_write_time(settings), settingsWritten) << "the dialog saved its history";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // The GUI side's start and end: the toolkit's application object, the classic look, the
 // built-in window classes and the GUI thread's identity.
 #include <QApplication>
+#include <QSettings>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -25,6 +26,21 @@ bool GuiRunning()
 
 namespace kv {
 
+namespace {
+
+// The toolkit's file dialog remembers the folders it visited in the user's settings. This
+// program saves nothing anywhere, so the toolkit's settings live under a path where no file
+// can be made.
+void KeepNoToolkitSettings()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        QSettings::setPath(format, QSettings::SystemScope, QStringLiteral("/dev/null"));
+    }
+}
+
+}  // namespace
+
 void InitializeGui(int& argc, char** argv)
 {
     if (g_state.load() != GuiState::NotStarted)
@@ -44,6 +60,7 @@ void InitializeGui(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     g_guiThread = std::this_thread::get_id();
+    KeepNoToolkitSettings();
     kv::win::OpenGuiBridge();
     kv::win::ApplyClassicLook();
     kv::win::InstallInputFilter();
