@@ -33,14 +33,14 @@ fail() { echo "smoke: $*" >&2; import -window root "$out/failure.png" 2>/dev/nul
 "$korvane" >"$out/korvane.log" 2>&1 &
 app=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || fail "no main window"
-sleep 0.6  # the opening animation
+sleep 1  # the opening animation, and time to become the active window
 xdotool mousemove --window "$main" 40 60
 import -window root "$out/korvane-empty.png"
 
 # Focus starts in the path field; Tab reaches "...", Space presses it.
 xdotool key --delay 80 Tab space
 dialog=""
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | head -n 1 || true)
   [ -n "$dialog" ] && break
   sleep 0.1
@@ -50,14 +50,24 @@ sleep 0.5
 xdotool mousemove --window "$dialog" 20 20
 xdotool type --delay 15 "$sample"
 xdotool key Return
-sleep 1
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$dialog" || break
+  sleep 0.1
+done
+sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
-# Back in the main window, focus is on "..."; Tab reaches the entry-point field.
+# Back in the main window, focus is on "..."; Tab reaches the entry-point field. The copy is
+# retried while the machine is busy.
 xdotool mousemove --window "$main" 40 60
-xdotool key --delay 80 Tab ctrl+a ctrl+c
-sleep 0.3
-shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+xdotool key --delay 80 Tab
+shown=""
+for _ in $(seq 20); do
+  xdotool key --delay 50 ctrl+a ctrl+c
+  sleep 0.3
+  shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$shown" = "$expected" ] && break
+done
 import -window root "$out/korvane-main.png"
 [ "$shown" = "$expected" ] || fail "entry point shows '$shown', expected '$expected'"
 echo "smoke: the main window shows entry point $shown for $sample"
