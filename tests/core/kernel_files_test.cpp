@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -95,13 +96,28 @@ TEST(KernelFiles, NeverOpensForWritingNorCreatesNorTruncates)
 
 TEST(KernelFiles, AFileTheUserMayNotReadFailsAtTheOpen)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempDir dir;
     const std::string path = WriteFile(dir.File("secret.exe"), {'M', 'Z'});
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(OpenForReading(path), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (geteuid() != 0) {
+        EXPECT_EQ(OpenForReading(path), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        return;
+    }
+    // Root reads every file: try as an ordinary user, in a child process of its own.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        const HANDLE h = OpenForReading(path);
+        _exit(h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the open did not fail with ERROR_ACCESS_DENIED; 3: no ordinary user";
 }
 
 TEST(KernelFiles, MappingAnEmptyFileFails)
