@@ -99,16 +99,26 @@ QFont CaptionFont()
     return font;
 }
 
-void ApplyControlBorder(QFrame* frame, DWORD style, DWORD exStyle)
+void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle)
 {
     if (exStyle & WS_EX_CLIENTEDGE) {
-        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        list->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     } else if (style & WS_BORDER) {
-        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-        frame->setLineWidth(1);
+        list->setFrameStyle(QFrame::Box | QFrame::Plain);
+        list->setLineWidth(1);
     } else {
-        frame->setFrameStyle(QFrame::NoFrame);
+        list->setFrameStyle(QFrame::NoFrame);
     }
+
+    QPalette pal = list->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::Text, Qt::black);
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+        pal.setColor(group, QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    list->setPalette(pal);
 }
 
 }  // namespace kv::win

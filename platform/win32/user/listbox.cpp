@@ -14,10 +14,6 @@
 namespace kv::win {
 namespace {
 
-const QColor kWindow(0xFF, 0xFF, 0xFF);
-const QColor kText(0x00, 0x00, 0x00);
-const QColor kHighlight(0x00, 0x00, 0x80);
-const QColor kHighlightText(0xFF, 0xFF, 0xFF);
 
 // The order LBS_SORT keeps: byte order with ASCII letters compared without case.
 bool SortsBefore(const std::string& a, const std::string& b)
@@ -97,18 +93,8 @@ public:
         setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-        ApplyControlBorder(this, style, exStyle);
-
         // A list box shows its selection whether or not it has the focus.
-        QPalette pal = palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            pal.setColor(group, QPalette::Base, kWindow);
-            pal.setColor(group, QPalette::Text, kText);
-            pal.setColor(group, QPalette::WindowText, kText);
-            pal.setColor(group, QPalette::Highlight, kHighlight);
-            pal.setColor(group, QPalette::HighlightedText, kHighlightText);
-        }
-        setPalette(pal);
+        ApplyListControlLook(this, style, exStyle);
 
         // Only the user's own changes are reported, never those the program makes by message.
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

@@ -25,10 +25,6 @@ constexpr int kAutosize = -1;            // LVSCW_AUTOSIZE
 constexpr int kAutosizeUseHeader = -2;   // LVSCW_AUTOSIZE_USEHEADER
 constexpr LONG kLabelRect = 2;           // LVIR_LABEL: the first column's cell only
 
-const QColor kWindow(0xFF, 0xFF, 0xFF);
-const QColor kText(0x00, 0x00, 0x00);
-const QColor kHighlight(0x00, 0x00, 0x80);
-const QColor kHighlightText(0xFF, 0xFF, 0xFF);
 const QColor kUnfocusedHighlight(0xC0, 0xC0, 0xC0);  // button face, as a selection shown without focus
 const QColor kGrid(0xC0, 0xC0, 0xC0);
 const QColor kHot(0x00, 0x00, 0xFF);
@@ -247,18 +243,11 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->setMouseTracking(true);
 
-        ApplyControlBorder(this, style, exStyle);
-
+        // Without the focus a list view shows its selection in button face.
+        ApplyListControlLook(this, style, exStyle);
         QPalette pal = palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            pal.setColor(group, QPalette::Base, kWindow);
-            pal.setColor(group, QPalette::Text, kText);
-            pal.setColor(group, QPalette::WindowText, kText);
-        }
-        pal.setColor(QPalette::Active, QPalette::Highlight, kHighlight);
-        pal.setColor(QPalette::Active, QPalette::HighlightedText, kHighlightText);
         pal.setColor(QPalette::Inactive, QPalette::Highlight, kUnfocusedHighlight);
-        pal.setColor(QPalette::Inactive, QPalette::HighlightedText, kText);
+        pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
         setPalette(pal);
 
         QHeaderView* head = header();

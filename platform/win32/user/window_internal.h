@@ -109,9 +109,10 @@ private:
     }
 };
 
-// The border a list control's styles ask for: sunken for WS_EX_CLIENTEDGE, a one-pixel line
-// for WS_BORDER, none otherwise.
-void ApplyControlBorder(QFrame* frame, DWORD style, DWORD exStyle);
+// The classic look of a list control: the border its styles ask for (sunken for
+// WS_EX_CLIENTEDGE, a one-pixel line for WS_BORDER, none otherwise), black text on white, and
+// a navy selection with white text whether or not the control has the focus.
+void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle);
 
 // WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent.
 LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
