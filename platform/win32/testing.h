@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/commdlg.h"
 #include "platform/win32/user.h"
 
 namespace kv::testing {
@@ -15,8 +16,7 @@ void SetMessageBoxHook(MessageBoxHook hook);
 
 // Answers GetOpenFileNameA: return the chosen path (code page bytes), or an empty string to
 // cancel. The hook also sees the OPENFILENAMEA as the program filled it.
-struct OpenFileRequest;
-using FileDialogHook = std::function<std::string(const struct OPENFILENAMEA& ofn)>;
+using FileDialogHook = std::function<std::string(const OPENFILENAMEA& ofn)>;
 void SetFileDialogHook(FileDialogHook hook);
 
 // Called once on the GUI thread when the next modal dialog (DialogBoxIndirectParamA) has run

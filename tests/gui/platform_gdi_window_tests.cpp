@@ -1,7 +1,7 @@
 // Regions, a window's shape, and the synchronous show and hide animation.
 #include <gtest/gtest.h>
 
-#include "platform/win32/user/window_internal.h"
+#include "platform/win32/user/windows/window_internal.h"
 #include "tests/gui/platform_gdi_helpers.h"
 
 using gdi_test::TestWindow;

@@ -1,0 +1,141 @@
+// GetOpenFileNameA: the toolkit's own (non-native) file dialog in a classic frame, with the
+// program's filter in the toolkit's form, the default extension, and the Chinese labels of the
+// system's dialog.
+// The chosen path comes back in the program's code page. A test may answer instead
+// (seams::fileDialog).
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/win32/codepage.h"
+#include "platform/win32/commdlg.h"
+#include "platform/win32/startup.h"
+#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+
+std::function<std::string(const OPENFILENAMEA&)> seams::fileDialog;
+
+namespace {
+
+DWORD g_lastError = 0;
+constexpr DWORD kBufferTooSmall = 0x3003;  // FNERR_BUFFERTOOSMALL
+constexpr DWORD kInitialization = 0x0002;  // CDERR_INITIALIZATION
+
+// "text\0pattern;pattern\0...\0\0" becomes "text (pattern pattern)" per entry: a raw
+// "*.exe;*.dll" would match nothing in the toolkit's dialog.
+QStringList ToolkitFilters(const char* filter)
+{
+    QStringList filters;
+    if (!filter)
+        return filters;
+    while (*filter) {
+        const char* text = filter;
+        const char* patterns = text + std::strlen(text) + 1;
+        if (!*patterns)
+            break;
+        const QString list = ToQt(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        filters << ToQt(text) + QStringLiteral(" (") + list + QLatin1Char(')');
+        filter = patterns + std::strlen(patterns) + 1;
+    }
+    return filters;
+}
+
+// A name typed without an extension gets the default one, unless the name exists as typed and
+// the name with the extension does not.
+QString WithDefaultExtension(const QString& path, const char* defExt)
+{
+    if (!defExt || !*defExt || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    const QString extended = path + QLatin1Char('.') + ToQt(defExt);
+    return QFileInfo::exists(path) && !QFileInfo::exists(extended) ? path : extended;
+}
+
+std::string AskUser(const OPENFILENAMEA& ofn)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode((ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围(I):"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名(&N):"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(T):"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开(&O)"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    const QStringList filters = ToolkitFilters(ofn.lpstrFilter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = ofn.nFilterIndex > 0 ? int(ofn.nFilterIndex) - 1 : 0;
+        dialog.selectNameFilter(filters.value(index, filters.first()));
+    }
+    dialog.setDirectory(ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ToQt(ofn.lpstrInitialDir) : QDir::currentPath());
+    if (ofn.lpstrFile && *ofn.lpstrFile)
+        dialog.selectFile(ToQt(ofn.lpstrFile));
+    const std::string title = ofn.lpstrTitle ? ofn.lpstrTitle : "打开";
+    const bool accepted = RunHostedDialog(dialog, ofn.hwndOwner, title) == QDialog::Accepted &&
+                          !dialog.selectedFiles().isEmpty();
+    return accepted ? FromQt(WithDefaultExtension(dialog.selectedFiles().first(), ofn.lpstrDefExt)) : std::string();
+}
+
+void FillResult(OPENFILENAMEA& ofn, const std::string& path)
+{
+    std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
+    const size_t slash = path.find_last_of('/');
+    const size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    ofn.nFileOffset = WORD(name);
+    ofn.nFileExtension = WORD(dot != std::string::npos && dot >= name ? dot + 1 : path.size());
+    if (ofn.lpstrFileTitle && ofn.nMaxFileTitle > 0) {
+        const std::string title = path.substr(name);
+        const size_t n = std::min(title.size(), size_t(ofn.nMaxFileTitle) - 1);
+        std::memcpy(ofn.lpstrFileTitle, title.data(), n);
+        ofn.lpstrFileTitle[n] = '\0';
+    }
+    // Without OFN_NOCHANGEDIR the current directory follows the choice, as on Windows.
+    if (!(ofn.Flags & OFN_NOCHANGEDIR) && name > 0) {
+        const std::string dir = kv::AnsiToUtf8(path.substr(0, name));
+        if (chdir(dir.c_str()) != 0)
+            return;
+    }
+}
+
+}  // namespace
+}  // namespace kv::win
+
+using namespace kv::win;
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn)
+{
+    if (!kv::IsGuiThread())
+        return BOOL(RunOnGuiThread([=] { return LRESULT(GetOpenFileNameA(ofn)); }));
+    g_lastError = 0;
+    if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) {
+        g_lastError = kInitialization;
+        return FALSE;
+    }
+    std::string path;
+    if (seams::fileDialog)
+        path = seams::fileDialog(*ofn);
+    else if (GuiRunning())
+        path = AskUser(*ofn);
+    if (path.empty())
+        return FALSE;
+    if (path.size() + 1 > ofn->nMaxFile) {
+        g_lastError = kBufferTooSmall;
+        if (ofn->nMaxFile >= 2) {
+            const WORD needed = WORD(std::min<size_t>(path.size() + 1, 0xFFFF));
+            std::memcpy(ofn->lpstrFile, &needed, sizeof needed);
+        }
+        return FALSE;
+    }
+    FillResult(*ofn, path);
+    return TRUE;
+}
+
+DWORD CommDlgExtendedError()
+{
+    return g_lastError;
+}

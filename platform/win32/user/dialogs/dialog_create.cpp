@@ -1,0 +1,298 @@
+// Dialogs from templates: the dialog font and its base units, the dialog window and its
+// controls in template order, WM_INITDIALOG and the first focus, and the modal loop, which
+// nests and keeps the owner disabled while it runs.
+#include <QFontMetrics>
+#include <strings.h>
+#include <utility>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/startup.h"
+#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+
+std::function<void(HWND)> seams::nextModal;
+namespace {
+
+// MulDiv for the small non-negative and negative values of templates: rounded, half away
+// from zero.
+int Scale(int value, int numerator, int denominator)
+{
+    const long long product = (long long)value * numerator;
+    const long long half = denominator / 2;
+    return int(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+}
+
+// The dialog base units of a font, as Windows computes them: the average width of the 52
+// letters, rounded, and the font's height.
+QSize BaseUnitsOf(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize((width / 26 + 1) / 2, fm.height());
+}
+
+QRect DialogUnitsToPixels(QSize units, int x, int y, int cx, int cy)
+{
+    return QRect(Scale(x, units.width(), 4), Scale(y, units.height(), 8), Scale(cx, units.width(), 4),
+                 Scale(cy, units.height(), 8));
+}
+
+QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owner)
+{
+    if (t.style & WS_CHILD)
+        return pos;
+    if (t.style & DS_CENTER) {
+        const QRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        return screen.center() - QPoint(size.width() / 2, size.height() / 2);
+    }
+    // Template coordinates are relative to the owner's client area.
+    if (!(t.style & DS_ABSALIGN) && owner) {
+        POINT origin{0, 0};
+        ClientToScreen(owner, &origin);
+        pos += QPoint(origin.x, origin.y);
+    }
+    return pos;
+}
+
+void LoadControlImage(HINSTANCE inst, HWND control, const DialogItemTemplate& item, DialogState& dialog)
+{
+    const DWORD type = item.style & SS_TYPEMASK;
+    if (type == SS_BITMAP) {
+        const HBITMAP bitmap = LoadBitmapA(inst, MAKEINTRESOURCEA(item.textResource));
+        if (bitmap) {
+            dialog.bitmaps.push_back(bitmap);
+            SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
+        }
+    } else if (type == SS_ICON) {
+        if (const HICON icon = LoadIconA(inst, MAKEINTRESOURCEA(item.textResource)))
+            SendMessageA(control, STM_SETIMAGE, IMAGE_ICON, LPARAM(icon));
+    }
+}
+
+bool IsDefaultPushButton(const DialogItemTemplate& item)
+{
+    return item.className && strcasecmp(item.className, "BUTTON") == 0 && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param, bool modal)
+{
+    if (!t || !GuiRunning())
+        return nullptr;
+    const bool child = t->style & WS_CHILD;
+    const HWND owner = child ? nullptr : OwnerFor(parent);
+
+    HFONT font = nullptr;
+    bool ownsFont = false;
+    if ((t->style & DS_SETFONT) && t->fontFace) {
+        font = CreateDialogFont(t->fontFace, t->pointSize, t->weight, t->italic != 0);
+        ownsFont = font != nullptr;
+    }
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject((t->style & DS_FIXEDSYS) ? SYSTEM_FIXED_FONT : SYSTEM_FONT));
+    const QSize units = BaseUnitsOf(FontOf(font));
+
+    const DWORD style = t->style & ~DWORD(WS_VISIBLE);
+    const DWORD exStyle = t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+    const QRect area = DialogUnitsToPixels(units, t->x, t->y, t->cx, t->cy);
+    const QSize size = child ? area.size() : WindowSizeForClient(style, exStyle, area.size());
+    const QPoint pos = DialogPosition(*t, area.topLeft(), size, owner);
+    const HWND dlg = CreateWindowExA(exStyle, kDialogClass, t->caption ? t->caption : "", style, pos.x(), pos.y(),
+                                     size.width(), size.height(), child ? parent : owner, nullptr, inst,
+                                     reinterpret_cast<LPVOID>(param));
+    WindowRecord* rec = FindWindowRecord(dlg);
+    if (!rec) {
+        if (ownsFont)
+            DeleteObject(font);
+        return nullptr;
+    }
+    // A modal dialog blocks the toolkit's input to its owner's windows too (the owner is not
+    // greyed); set before the dialog is first shown, which its WM_INITDIALOG may do.
+    if (modal && owner)
+        rec->widget->setWindowModality(Qt::WindowModal);
+    auto state = std::make_unique<DialogState>();
+    state->proc = proc;
+    state->font = ownsFont ? font : nullptr;
+    state->baseUnits = units;
+    DialogState& dialog = *state;
+    rec->state = std::move(state);
+
+    SendMessageA(dlg, WM_SETFONT, WPARAM(font), FALSE);
+    for (size_t i = 0; i < t->itemCount; ++i) {
+        const DialogItemTemplate& item = t->items[i];
+        const QRect r = DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy);
+        const HWND control = CreateWindowExA(item.exStyle, item.className, item.textResource ? "" : item.text,
+                                             item.style | WS_CHILD, r.x(), r.y(), r.width(), r.height(), dlg,
+                                             reinterpret_cast<HMENU>(intptr_t(item.id)), inst, nullptr);
+        if (!FindWindowRecord(dlg))
+            return nullptr;
+        if (!control) {
+            DestroyWindow(dlg);  // a control that cannot be made fails the dialog
+            return nullptr;
+        }
+        SendMessageA(control, WM_SETFONT, WPARAM(font), FALSE);
+        if (item.textResource)
+            LoadControlImage(inst, control, item, dialog);
+        if (!dialog.defaultId && IsDefaultPushButton(item))
+            dialog.defaultId = item.id;
+    }
+
+    const HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
+    const LRESULT setFocus = SendMessageA(dlg, WM_INITDIALOG, WPARAM(first), param);
+    if (!FindWindowRecord(dlg))
+        return nullptr;
+    if (setFocus && first && FindWindowRecord(first))
+        SetDialogFocus(first);
+    if (!modal && (t->style & WS_VISIBLE))
+        ShowWindow(dlg, SW_SHOWNORMAL);
+    return dlg;
+}
+
+void EnableOwnerAgain(ModalRun& run)
+{
+    if (run.disabledOwner) {
+        EnableWindow(run.disabledOwner, TRUE);
+        run.disabledOwner = nullptr;
+    }
+}
+
+}  // namespace
+
+DialogState::~DialogState()
+{
+    if (font)
+        DeleteObject(font);
+    for (HBITMAP bitmap : bitmaps)
+        DeleteObject(bitmap);
+}
+
+DialogState* DialogStateOf(HWND hWnd)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    return rec ? dynamic_cast<DialogState*>(rec->state.get()) : nullptr;
+}
+
+bool IsDialog(const WindowRecord& rec)
+{
+    return rec.className == kDialogClass;
+}
+
+HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic)
+{
+    // Points at 96 DPI, as the character height.
+    const int height = -Scale(pointSize, 96, 72);
+    return CreateFontA(height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+void AbandonModalLoop(HWND dialog)
+{
+    DialogState* state = DialogStateOf(dialog);
+    if (!state || !state->modal)
+        return;
+    ModalRun& run = *state->modal;
+    run.ended = true;
+    EnableOwnerAgain(run);
+    if (run.loop)
+        run.loop->quit();
+}
+
+void EndAllModalLoops()
+{
+    for (HWND hWnd : AllWindows())
+        AbandonModalLoop(hWnd);
+}
+
+}  // namespace kv::win
+
+using namespace kv::win;
+
+HWND CreateDialogIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND parent, DLGPROC proc, LPARAM param)
+{
+    if (!kv::IsGuiThread())
+        return nullptr;
+    return BuildDialog(inst, tmpl, parent, proc, param, false);
+}
+
+INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND parent, DLGPROC proc, LPARAM param)
+{
+    if (!kv::IsGuiThread())
+        return -1;
+    const HWND owner = OwnerFor(parent);
+    const HWND dlg = BuildDialog(inst, tmpl, parent, proc, param, true);
+    DialogState* state = DialogStateOf(dlg);
+    if (!state)
+        return -1;
+
+    ModalRun run;
+    run.ended = state->ended;
+    run.result = state->result;
+    state->modal = &run;
+    if (owner && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        run.disabledOwner = owner;
+    }
+    if (!run.ended) {
+        ShowWindow(dlg, SW_SHOWNORMAL);
+        if (std::function<void(HWND)> hook = std::exchange(seams::nextModal, nullptr))
+            PostToGuiThread([hook, dlg] {
+                if (IsWindow(dlg))
+                    hook(dlg);
+            });
+        QEventLoop loop;
+        run.loop = &loop;
+        if (!run.ended && !QuitPending())
+            loop.exec(QEventLoop::DialogExec);
+        run.loop = nullptr;
+    }
+    if (DialogState* s = DialogStateOf(dlg))
+        s->modal = nullptr;
+    EnableOwnerAgain(run);
+    DestroyWindow(dlg);
+    // Without a window manager nothing gives the owner its activation back.
+    if (owner)
+        ActivateWindow(owner);
+    return run.result;
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR result)
+{
+    DialogState* state = DialogStateOf(hDlg);
+    if (!state)
+        return FALSE;
+    // The first EndDialog decides the result; a later one only finds the dialog ending.
+    if (state->ended)
+        return TRUE;
+    state->ended = true;
+    state->result = result;
+    if (ModalRun* run = state->modal) {
+        run->ended = true;
+        run->result = result;
+        // The owner is enabled before the dialog hides, so that it, and no other window,
+        // becomes active.
+        EnableOwnerAgain(*run);
+    }
+    ShowWindow(hDlg, SW_HIDE);
+    if (DialogState* s = DialogStateOf(hDlg); s && s->modal && s->modal->loop)
+        s->modal->loop->quit();
+    return TRUE;
+}
+
+BOOL MapDialogRect(HWND hDlg, LPRECT rect)
+{
+    const DialogState* state = DialogStateOf(hDlg);
+    if (!state || !rect)
+        return FALSE;
+    const QSize u = state->baseUnits;
+    *rect = RECT{Scale(rect->left, u.width(), 4), Scale(rect->top, u.height(), 8), Scale(rect->right, u.width(), 4),
+                 Scale(rect->bottom, u.height(), 8)};
+    return TRUE;
+}
+
+LONG GetDialogBaseUnits()
+{
+    const QSize u = BaseUnitsOf(FontOf(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))));
+    return MAKELONG(u.width(), u.height());
+}

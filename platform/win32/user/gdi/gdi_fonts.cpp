@@ -1,0 +1,242 @@
+// Logical fonts as QFonts: sizes, weight, width and quality mapped as the font mapper would;
+// stock fonts; text metrics.
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/windows/window_internal.h"
+
+namespace kv::win::gdi {
+namespace {
+
+// Small text is drawn without antialiasing: the classic look, and the face's embedded bitmaps
+// (AR PL UMing has them at 12-16 px) are used.
+constexpr int kLargestBitmapText = 16;
+// Windows picks about this cell height when a font asks for height 0.
+constexpr int kDefaultCellHeight = 16;
+constexpr BYTE kAntialiasedQuality = 4;
+constexpr BYTE kClearTypeQuality = 5;
+
+// The largest pixel (em) size whose cell (ascent + descent) fits the wanted cell height.
+int PixelSizeForCell(QFont font, int cell)
+{
+    auto cellAt = [&font](int px) {
+        font.setPixelSize(px);
+        return QFontMetrics(font).height();
+    };
+    int px = std::max(1, int(std::lround(double(cell) * cell / std::max(1, cellAt(cell)))));
+    while (px > 1 && cellAt(px) > cell)
+        --px;
+    for (int i = 0; i < 8 && cellAt(px + 1) <= cell; ++i)
+        ++px;
+    return px;
+}
+
+QFont::StyleHint HintOf(BYTE pitchAndFamily)
+{
+    switch (pitchAndFamily & 0xF0) {
+    case FF_ROMAN:
+        return QFont::Serif;
+    case FF_MODERN:
+        return QFont::TypeWriter;
+    case 0x40:  // FF_SCRIPT
+        return QFont::Cursive;
+    case 0x50:  // FF_DECORATIVE
+        return QFont::Decorative;
+    default:
+        return (pitchAndFamily & 3) == FIXED_PITCH ? QFont::TypeWriter : QFont::SansSerif;
+    }
+}
+
+QString GenericFamily(QFont::StyleHint hint)
+{
+    switch (hint) {
+    case QFont::Serif:
+        return QStringLiteral("serif");
+    case QFont::TypeWriter:
+        return QStringLiteral("monospace");
+    default:
+        return QStringLiteral("sans-serif");
+    }
+}
+
+// family: the Qt family to use instead of the face name (stock fonts name faces that exist
+// only on Windows).
+QFont BuildFont(const LOGFONTA& lf, const QString& family)
+{
+    const QFont::StyleHint hint = HintOf(lf.lfPitchAndFamily);
+    QString face = family;
+    if (face.isEmpty())
+        face = ToQt(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    if (face.isEmpty())
+        face = GenericFamily(hint);
+    QFont font(face);
+    font.setStyleHint(hint);
+    font.setFixedPitch((lf.lfPitchAndFamily & 3) == FIXED_PITCH);
+    font.setWeight(QFont::Weight(lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+
+    // Height > 0: the cell height; < 0: the character (em) height; 0: a default.
+    if (lf.lfHeight < 0)
+        font.setPixelSize(std::max<LONG>(1, -lf.lfHeight));
+    else
+        font.setPixelSize(PixelSizeForCell(font, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight));
+
+    // Width: the average character width; the face is stretched to it.
+    if (lf.lfWidth > 0) {
+        const int natural = QFontMetrics(font).averageCharWidth();
+        if (natural > 0)
+            font.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
+    }
+
+    bool antialias = font.pixelSize() > kLargestBitmapText;
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        antialias = false;
+    else if (lf.lfQuality == kAntialiasedQuality || lf.lfQuality == kClearTypeQuality)
+        antialias = true;
+    font.setStyleStrategy(antialias ? QFont::PreferAntialias : QFont::NoAntialias);
+    return font;
+}
+
+LOGFONTA StockLogFont(LONG height, LONG weight, BYTE charSet, BYTE pitchAndFamily, const char* face)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = charSet;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+}  // namespace
+
+QFont MakeQFont(const LOGFONTA& lf)
+{
+    return BuildFont(lf, QString());
+}
+
+std::unique_ptr<Font> NewStockFont(int index)
+{
+    LOGFONTA lf;
+    QString family;
+    switch (index) {
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+        lf = StockLogFont(16, FW_BOLD, GB2312_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
+        family = QStringLiteral("sans-serif");
+        break;
+    case SYSTEM_FIXED_FONT:
+        lf = StockLogFont(15, FW_NORMAL, GB2312_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys");
+        family = QStringLiteral("monospace");
+        break;
+    case ANSI_FIXED_FONT:
+        lf = StockLogFont(12, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier");
+        family = QStringLiteral("monospace");
+        break;
+    case OEM_FIXED_FONT:
+        lf = StockLogFont(12, FW_NORMAL, 255, FIXED_PITCH | FF_MODERN, "Terminal");
+        family = QStringLiteral("monospace");
+        break;
+    case ANSI_VAR_FONT:
+        lf = StockLogFont(13, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+        family = QStringLiteral("sans-serif");
+        break;
+    case DEFAULT_GUI_FONT:
+        // As the Chinese system has it; the face goes through the installed substitutions.
+        lf = StockLogFont(-12, FW_NORMAL, GB2312_CHARSET, DEFAULT_PITCH, "宋体");
+        break;
+    default:
+        return nullptr;
+    }
+    auto font = std::make_unique<Font>();
+    font->logFont = lf;
+    font->font = BuildFont(lf, family);
+    return font;
+}
+
+QFont SelectedFont(const DeviceContext* dc)
+{
+    return FontOf(dc ? static_cast<HFONT>(dc->font) : nullptr);
+}
+
+}  // namespace kv::win::gdi
+
+namespace kv::win {
+QFont FontOf(HFONT handle)
+{
+    if (gdi::Font* font = gdi::Find<gdi::Font>(handle))
+        return font->font;
+    return gdi::Find<gdi::Font>(GetStockObject(SYSTEM_FONT))->font;
+}
+}  // namespace kv::win
+
+using namespace kv::win::gdi;
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf)
+{
+    if (!lf)
+        return nullptr;
+    auto font = std::make_unique<Font>();
+    font->logFont = *lf;
+    font->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+    font->font = MakeQFont(font->logFont);
+    return static_cast<HFONT>(AddObject(std::move(font)));
+}
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = BYTE(italic);
+    lf.lfUnderline = BYTE(underline);
+    lf.lfStrikeOut = BYTE(strikeOut);
+    lf.lfCharSet = BYTE(charSet);
+    lf.lfOutPrecision = BYTE(outPrecision);
+    lf.lfClipPrecision = BYTE(clipPrecision);
+    lf.lfQuality = BYTE(quality);
+    lf.lfPitchAndFamily = BYTE(pitchAndFamily);
+    if (faceName)
+        std::strncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* tm)
+{
+    DeviceContext* dc = Find<DeviceContext>(hdc);
+    if (!dc || !tm)
+        return FALSE;
+    const QFont font = SelectedFont(dc);
+    const QFontMetrics fm(font);
+    *tm = TEXTMETRICA{};
+    tm->tmHeight = fm.height();
+    tm->tmAscent = fm.ascent();
+    tm->tmDescent = fm.descent();
+    tm->tmInternalLeading = std::max(0, fm.height() - font.pixelSize());
+    tm->tmExternalLeading = std::max(0, fm.leading());
+    tm->tmAveCharWidth = fm.averageCharWidth();
+    tm->tmMaxCharWidth = fm.maxWidth();
+    tm->tmWeight = font.weight();
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size)
+{
+    DeviceContext* dc = Find<DeviceContext>(hdc);
+    if (!dc || !size || length < 0 || (!text && length > 0))
+        return FALSE;
+    const QFontMetrics fm(SelectedFont(dc));
+    size->cx = fm.horizontalAdvance(kv::win::ToQt(std::string_view(text ? text : "", size_t(length))));
+    size->cy = fm.height();
+    return TRUE;
+}

@@ -1,0 +1,124 @@
+// The classic look: the toolkit's "Windows" style, the system colours as its palette, and the
+// installed faces that stand in for the Windows ones the templates name.
+#include <QApplication>
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace {
+
+// Header sections never turn bold for a selected row: classic list views do not highlight them.
+class ClassicStyle : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_HeaderLabel && painter->font().bold()) {
+            QFont font = painter->font();
+            font.setBold(false);
+            painter->setFont(font);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+const QString kSongFace = QStringLiteral("AR PL UMing CN");
+const QString kSansFace = QStringLiteral("DejaVu Sans");
+const QString kMonoFace = QStringLiteral("DejaVu Sans Mono");
+
+void InstallFontSubstitutions()
+{
+    for (const QString& song : {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
+                                QStringLiteral("NSimSun")})
+        QFont::insertSubstitution(song, kSongFace);
+    for (const QString& sans : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
+                                QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Tahoma")})
+        QFont::insertSubstitution(sans, kSansFace);
+    for (const QString& mono : {QStringLiteral("Fixedsys"), QStringLiteral("Courier"), QStringLiteral("Courier New")})
+        QFont::insertSubstitution(mono, kMonoFace);
+}
+
+QPalette ClassicPalette()
+{
+    using kv::win::SystemColor;
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = SystemColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+        p.setColor(group, QPalette::Window, SystemColor(COLOR_BTNFACE));
+        p.setColor(group, QPalette::Button, SystemColor(COLOR_BTNFACE));
+        p.setColor(group, QPalette::Base, SystemColor(disabled ? COLOR_BTNFACE : COLOR_WINDOW));
+        p.setColor(group, QPalette::AlternateBase, SystemColor(COLOR_WINDOW));
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::ButtonText, SystemColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        p.setColor(group, QPalette::BrightText, SystemColor(COLOR_BTNHIGHLIGHT));
+        p.setColor(group, QPalette::Light, SystemColor(COLOR_BTNHIGHLIGHT));
+        p.setColor(group, QPalette::Midlight, SystemColor(COLOR_3DLIGHT));
+        p.setColor(group, QPalette::Dark, SystemColor(COLOR_BTNSHADOW));
+        p.setColor(group, QPalette::Mid, QColor(160, 160, 160));
+        p.setColor(group, QPalette::Shadow, SystemColor(COLOR_3DDKSHADOW));
+        p.setColor(group, QPalette::Highlight, SystemColor(COLOR_HIGHLIGHT));
+        p.setColor(group, QPalette::HighlightedText, SystemColor(COLOR_HIGHLIGHTTEXT));
+        p.setColor(group, QPalette::ToolTipBase, SystemColor(COLOR_INFOBK));
+        p.setColor(group, QPalette::ToolTipText, SystemColor(COLOR_INFOTEXT));
+        p.setColor(group, QPalette::PlaceholderText, SystemColor(COLOR_GRAYTEXT));
+        p.setColor(group, QPalette::Link, SystemColor(COLOR_HOTLIGHT));
+    }
+    return p;
+}
+
+}  // namespace
+
+namespace kv::win {
+
+void ApplyClassicLook()
+{
+    InstallFontSubstitutions();
+    QApplication::setStyle(new ClassicStyle);
+    QApplication::setPalette(ClassicPalette());
+    // What a Chinese system shows where a window names no font (message boxes, file dialogs).
+    QApplication::setFont(FontOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+}
+
+QFont CaptionFont()
+{
+    QFont font(kSansFace);
+    font.setPixelSize(11);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle)
+{
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        list->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    } else if (style & WS_BORDER) {
+        list->setFrameStyle(QFrame::Box | QFrame::Plain);
+        list->setLineWidth(1);
+    } else {
+        list->setFrameStyle(QFrame::NoFrame);
+    }
+
+    QPalette pal = list->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::Text, Qt::black);
+        pal.setColor(group, QPalette::WindowText, Qt::black);
+        pal.setColor(group, QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    list->setPalette(pal);
+}
+
+}  // namespace kv::win

@@ -1,0 +1,89 @@
+// The GUI side's start and end: the toolkit's application object, the classic look, the
+// built-in window classes and the GUI thread's identity.
+#include <QApplication>
+#include <QSettings>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace {
+
+enum class GuiState { NotStarted, Running, Ended };
+std::atomic<GuiState> g_state{GuiState::NotStarted};
+std::atomic<std::thread::id> g_guiThread{};
+
+}  // namespace
+
+namespace kv::win {
+bool GuiRunning()
+{
+    return g_state.load() == GuiState::Running;
+}
+}  // namespace kv::win
+
+namespace kv {
+
+namespace {
+
+// The toolkit's file dialog remembers the folders it visited in the user's settings. This
+// program saves nothing anywhere, so the toolkit's settings live under a path where no file
+// can be made.
+void KeepNoToolkitSettings()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        QSettings::setPath(format, QSettings::SystemScope, QStringLiteral("/dev/null"));
+    }
+}
+
+}  // namespace
+
+void InitializeGui(int& argc, char** argv)
+{
+    if (g_state.load() != GuiState::NotStarted)
+        return;
+    // The toolkit keeps references to both for the life of the application.
+    static int s_argc = 0;
+    static std::vector<char*> s_argv;
+    s_argc = argc;
+    s_argv.assign(argv, argv + argc);
+    s_argv.push_back(nullptr);
+
+    // Classic metrics are 96-DPI pixels: no scaling behind the program's back.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    new QApplication(s_argc, s_argv.data());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    g_guiThread = std::this_thread::get_id();
+    KeepNoToolkitSettings();
+    kv::win::OpenGuiBridge();
+    kv::win::ApplyClassicLook();
+    kv::win::InstallInputFilter();
+    kv::win::RegisterBuiltinClasses();
+    g_state = GuiState::Running;
+}
+
+void ShutdownGui()
+{
+    if (g_state.load() != GuiState::Running || !IsGuiThread())
+        return;
+    g_state = GuiState::Ended;
+    kv::win::CloseGuiBridge();
+    kv::win::KillAllTimers();
+    kv::win::DestroyAllWindowsSilently();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kv::win::SweepRetiredRecords();
+    // The application object stays: objects destroyed at exit may still hold toolkit values.
+}
+
+bool IsGuiThread()
+{
+    return g_state.load() != GuiState::NotStarted && g_guiThread.load() == std::this_thread::get_id();
+}
+
+}  // namespace kv

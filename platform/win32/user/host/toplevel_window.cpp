@@ -1,0 +1,415 @@
+// Top-level windows: a frameless toolkit window holding the client area, whose non-client area
+// the layer paints itself, and the surface every DC of the window paints, shown above the
+// client area's controls. The toolkit's mouse, activation and geometry events become messages.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+WPARAM MouseKeyFlags(const QMouseEvent* e)
+{
+    WPARAM flags = 0;
+    if (e->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier)
+        flags |= 0x0004;  // MK_SHIFT
+    if (e->modifiers() & Qt::ControlModifier)
+        flags |= 0x0008;  // MK_CONTROL
+    return flags;
+}
+
+UINT ClientMouseMessage(const QMouseEvent* e)
+{
+    const bool left = e->button() == Qt::LeftButton;
+    const bool right = e->button() == Qt::RightButton;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
+    case QEvent::MouseButtonRelease:
+        return left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
+    case QEvent::MouseMove:
+        return WM_MOUSEMOVE;
+    default:
+        return 0;
+    }
+}
+
+// Mouse input over a client area becomes WM_MOUSEMOVE and the button messages, in client
+// coordinates. A press activates the window first, as WM_MOUSEACTIVATE's default does.
+void SendClientMouse(HWND hWnd, QMouseEvent* e)
+{
+    const UINT msg = ClientMouseMessage(e);
+    if (!msg)
+        return;
+    if (msg != WM_MOUSEMOVE && msg != WM_LBUTTONUP && msg != WM_RBUTTONUP) {
+        const HWND top = TopLevelOf(hWnd);
+        if (GetActiveWindow() != top)
+            ActivateWindow(top);
+    }
+    const QPoint p = e->position().toPoint();
+    SendMessageA(hWnd, msg, MouseKeyFlags(e), PointToLParam(p));
+}
+
+int HitTest(HWND hWnd, QPoint global)
+{
+    return int(SendMessageA(hWnd, WM_NCHITTEST, 0, PointToLParam(global)));
+}
+
+UINT SystemCommandOfButton(HWND hWnd, int hit)
+{
+    switch (hit) {
+    case HTCLOSE:
+        return SC_CLOSE;
+    case HTMINBUTTON:
+        return SC_MINIMIZE;
+    case HTMAXBUTTON:
+        return IsZoomed(hWnd) ? SC_RESTORE : SC_MAXIMIZE;
+    default:
+        return 0;
+    }
+}
+
+class OverlayWidget : public QWidget {
+public:
+    OverlayWidget(HWND hWnd, QWidget* frame) : QWidget(frame), m_hwnd(hWnd)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || !rec->top || rec->top->surface.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawImage(e->rect(), rec->top->surface, e->rect());
+    }
+
+private:
+    HWND m_hwnd;
+};
+
+// The client area of a top-level window, or a child window of a registered class: its mouse
+// input goes to the window's procedure as client messages.
+class MouseForwardingWidget : public QWidget {
+public:
+    MouseForwardingWidget(HWND hWnd, QWidget* parent) : QWidget(parent), m_hwnd(hWnd) { setMouseTracking(true); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
+    void mouseMoveEvent(QMouseEvent* e) override { SendClientMouse(m_hwnd, e); }
+
+private:
+    HWND m_hwnd;
+};
+
+class FrameWidget : public QWidget {
+public:
+    FrameWidget(HWND hWnd, QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags), m_hwnd(hWnd)
+    {
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+        setAttribute(Qt::WA_QuitOnClose, false);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::WindowActivate:
+            Activation(true);
+            break;
+        case QEvent::WindowDeactivate:
+            Activation(false);
+            break;
+        case QEvent::ChildAdded:
+            // The surface stays above everything else the window holds.
+            if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
+                rec->top->overlay->raise();
+            break;
+        case QEvent::WindowStateChange:
+            StateChanged();
+            break;
+        case QEvent::Show:
+            if (windowHandle())
+                windowHandle()->installEventFilter(this);
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(e);
+    }
+
+    // The toolkit clips repaints to a window's mask, and shows newly exposed parts of a window
+    // from what it painted before: after a mask grows (an opening animation), the surface may
+    // have changed there meanwhile.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == windowHandle() && e->type() == QEvent::Expose) {
+            if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
+                rec->top->overlay->update();
+        }
+        return false;
+    }
+
+    void mousePressEvent(QMouseEvent* e) override { Press(e, false); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e, true); }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || !rec->top)
+            return;
+        const QPoint global = e->globalPosition().toPoint();
+        TopLevelState& top = *rec->top;
+        if (top.tracking == TopLevelState::Tracking::Move) {
+            if (!(e->buttons() & Qt::LeftButton)) {
+                top.tracking = TopLevelState::Tracking::None;
+                return;
+            }
+            const QPoint to = global - top.grabOffset;
+            SetWindowPos(m_hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return;
+        }
+        if (top.tracking == TopLevelState::Tracking::Button) {
+            const int tracked = top.trackedHit;
+            const bool pressed = HitTest(m_hwnd, global) == tracked;
+            rec = FindWindowRecord(m_hwnd);
+            if (rec && rec->top && pressed != rec->top->trackedPressed) {
+                rec->top->trackedPressed = pressed;
+                PaintCaptionButton(m_hwnd, tracked, pressed);
+            }
+            return;
+        }
+        const int hit = HitTest(m_hwnd, global);
+        if (hit != HTCLIENT && IsWindow(m_hwnd))
+            SendMessageA(m_hwnd, WM_NCMOUSEMOVE, WPARAM(hit), PointToLParam(global));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || !rec->top)
+            return;
+        const QPoint global = e->globalPosition().toPoint();
+        TopLevelState& top = *rec->top;
+        const TopLevelState::Tracking tracking = top.tracking;
+        top.tracking = TopLevelState::Tracking::None;
+        if (tracking == TopLevelState::Tracking::Move)
+            return;
+        if (tracking == TopLevelState::Tracking::Button) {
+            const int tracked = top.trackedHit;
+            PaintCaptionButton(m_hwnd, tracked, false);
+            if (HitTest(m_hwnd, global) == tracked && IsWindow(m_hwnd))
+                SendMessageA(m_hwnd, WM_SYSCOMMAND, SystemCommandOfButton(m_hwnd, tracked), PointToLParam(global));
+            return;
+        }
+        const int hit = HitTest(m_hwnd, global);
+        const UINT msg = e->button() == Qt::LeftButton ? WM_NCLBUTTONUP : e->button() == Qt::RightButton ? WM_NCRBUTTONUP : 0;
+        if (msg && hit != HTCLIENT && IsWindow(m_hwnd))
+            SendMessageA(m_hwnd, msg, WPARAM(hit), PointToLParam(global));
+    }
+
+    void moveEvent(QMoveEvent*) override
+    {
+        WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || !rec->top || rec->top->reportedPos == pos())
+            return;
+        // Moved by someone else (a window manager).
+        rec->top->reportedPos = pos();
+        SendMessageA(m_hwnd, WM_MOVE, 0, PointToLParam(ClientOriginOnScreen(*rec)));
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || !rec->top || rec->top->reportedSize == size())
+            return;
+        rec->top->reportedSize = size();
+        ResizeSurface(*rec);
+        LayoutTopLevel(*rec);
+        const QSize client = ClientRectInWindow(*rec).size();
+        SendMessageA(m_hwnd, WM_SIZE, IsIconic(m_hwnd) ? SIZE_MINIMIZED : IsZoomed(m_hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                     MAKELPARAM(client.width(), client.height()));
+        InvalidateWindow(m_hwnd, true, true, true);
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        // The window decides, as with the system menu's Close.
+        e->ignore();
+        if (IsWindow(m_hwnd))
+            SendMessageA(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+private:
+    void Press(QMouseEvent* e, bool doubleClick)
+    {
+        const QPoint global = e->globalPosition().toPoint();
+        if (GetActiveWindow() != m_hwnd)
+            ActivateWindow(m_hwnd);
+        const int hit = HitTest(m_hwnd, global);
+        if (!IsWindow(m_hwnd))
+            return;
+        if (hit == HTCLIENT) {
+            // The client area of a window left on screen while minimised (no window manager
+            // to show it in a task bar): a click brings it back.
+            if (IsIconic(m_hwnd) && e->button() == Qt::LeftButton)
+                SendMessageA(m_hwnd, WM_SYSCOMMAND, SC_RESTORE, PointToLParam(global));
+            return;
+        }
+        UINT msg = 0;
+        if (e->button() == Qt::LeftButton)
+            msg = doubleClick ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN;
+        else if (e->button() == Qt::RightButton)
+            msg = WM_NCRBUTTONDOWN;
+        if (msg)
+            SendMessageA(m_hwnd, msg, WPARAM(hit), PointToLParam(global));
+    }
+
+    void Activation(bool active)
+    {
+        NoteActivation(m_hwnd, active);
+        WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || !rec->top)
+            return;
+        if (!active) {
+            const HWND focus = WindowOfWidget(focusWidget());
+            if (focus && focus != m_hwnd)
+                rec->top->lastFocus = focus;
+        }
+        SendMessageA(m_hwnd, WM_NCACTIVATE, active, 0);
+        SendMessageA(m_hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+        rec = FindWindowRecord(m_hwnd);
+        if (active && rec && rec->top) {
+            // Focus given while the window was inactive or hidden arrives now.
+            const QWidget* focus = QApplication::focusWidget();
+            WindowRecord* last = FindWindowRecord(rec->top->lastFocus);
+            if (last && last->widget && (!focus || focus->window() != this || focus == this))
+                last->widget->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+
+    void StateChanged()
+    {
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec)
+            return;
+        const bool ours = rec->style & WS_MINIMIZE;
+        // A window manager restored or minimised the window.
+        if (ours && !isMinimized())
+            ShowWindow(m_hwnd, SW_RESTORE);
+        else if (!ours && isMinimized())
+            ShowWindow(m_hwnd, SW_SHOWMINNOACTIVE);
+    }
+
+    HWND m_hwnd;
+};
+
+}  // namespace
+
+void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (rec.exStyle & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (rec.exStyle & WS_EX_TOOLWINDOW)
+        flags |= Qt::Tool;
+    auto* frame = new FrameWidget(rec.hwnd, ownerFrame, flags);
+    frame->setGeometry(geometry);
+    rec.widget = frame;
+    rec.top = std::make_unique<TopLevelState>();
+    rec.top->reportedPos = geometry.topLeft();
+    rec.top->reportedSize = geometry.size();
+    rec.top->normalGeometry = geometry;
+    rec.client = new MouseForwardingWidget(rec.hwnd, frame);
+    rec.top->overlay = new OverlayWidget(rec.hwnd, frame);
+    TagWidget(frame, rec.hwnd);
+    TagWidget(rec.client, rec.hwnd);
+    TagWidget(rec.top->overlay, rec.hwnd);
+    ResizeSurface(rec);
+    LayoutTopLevel(rec);
+}
+
+QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient)
+{
+    return new MouseForwardingWidget(hWnd, parentClient);
+}
+
+QRect ClientRectInWindow(const WindowRecord& rec)
+{
+    const QSize size = rec.widget ? rec.widget->size() : QSize();
+    const FrameMetrics m = FrameMetricsOf(rec.style, rec.exStyle);
+    return QRect(m.border, m.border + m.caption, std::max(0, size.width() - 2 * m.border),
+                 std::max(0, size.height() - 2 * m.border - m.caption));
+}
+
+QPoint ClientOriginOnScreen(const WindowRecord& rec)
+{
+    const WindowRecord* top = FindWindowRecord(TopLevelOf(rec.hwnd));
+    if (!top || !top->widget)
+        return QPoint();
+    return top->widget->geometry().topLeft() + ClientOriginInTopLevel(rec.hwnd);
+}
+
+void LayoutTopLevel(WindowRecord& rec)
+{
+    if (!rec.top || !rec.widget)
+        return;
+    rec.client->setGeometry(ClientRectInWindow(rec));
+    rec.top->overlay->setGeometry(rec.widget->rect());
+    rec.top->overlay->raise();
+}
+
+void ResizeSurface(WindowRecord& rec)
+{
+    if (!rec.top || !rec.widget)
+        return;
+    const QSize size = rec.widget->size();
+    if (rec.top->surface.size() == size)
+        return;
+    QImage surface(size, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::transparent);
+    rec.top->surface = surface;
+}
+
+QImage* WindowSurface(HWND topLevel)
+{
+    WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
+    return rec && rec->top ? &rec->top->surface : nullptr;
+}
+
+void UpdateWindowSurface(HWND topLevel)
+{
+    WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
+    if (rec && rec->top && rec->top->overlay)
+        rec->top->overlay->update();
+}
+
+QPoint ClientOriginInTopLevel(HWND hWnd)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return QPoint();
+    if (rec->top)
+        return ClientRectInWindow(*rec).topLeft();
+    const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
+    if (!top || !top->widget || !rec->widget)
+        return QPoint();
+    return rec->widget->mapTo(top->widget, QPoint(0, 0));
+}
+
+}  // namespace kv::win

@@ -1,0 +1,20 @@
+// Where the tests' library (testing.cpp, linked by the tests only) plugs into the layer. Each
+// point is empty in the shipped program, which then shows real boxes and dialogs.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win32/commdlg.h"
+#include "platform/win32/user.h"
+
+namespace kv::win::seams {
+
+// Answers MessageBoxA in place of the box (message_box.cpp).
+extern std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)> messageBox;
+// Answers GetOpenFileNameA in place of the dialog: the path, or empty to cancel (file_dialog.cpp).
+extern std::function<std::string(const OPENFILENAMEA& ofn)> fileDialog;
+// Drives the next modal dialog once it has entered its loop; taken when it runs (dialog_create.cpp).
+extern std::function<void(HWND dialog)> nextModal;
+
+}  // namespace kv::win::seams

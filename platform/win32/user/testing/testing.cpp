@@ -1,0 +1,200 @@
+// The seams for in-process tests: the hook of the next modal loop, real mouse and key input
+// delivered through the toolkit's window-system path (so hover, selection, focus and modality
+// behave as for a user), and running the GUI thread's pending events.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+// The toolkit's entry points for synthetic input, as its own test library uses them.
+void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                         Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text,
+                       bool autorep, ushort count);
+
+namespace kv::win {
+namespace {
+
+// Synthetic event times: far enough apart that separate clicks never make a double click.
+int g_eventTime = 0;
+
+struct InputTarget {
+    QWindow* window = nullptr;
+    QPoint local;   // in the window
+    QPoint global;
+};
+
+InputTarget TargetOf(HWND hWnd, POINT client)
+{
+    InputTarget target;
+    const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
+    if (!FindWindowRecord(hWnd) || !top || !top->widget || !top->widget->windowHandle())
+        return target;
+    target.window = top->widget->windowHandle();
+    target.local = ClientOriginInTopLevel(hWnd) + QPoint(client.x, client.y);
+    target.global = top->widget->geometry().topLeft() + target.local;
+    return target;
+}
+
+QString KeyText(int vk, bool shift)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return QString(QChar(shift ? vk : vk + ('a' - 'A')));
+    if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
+        return QString(QChar(vk));
+    switch (vk) {
+    case VK_RETURN:
+        return QStringLiteral("\r");
+    case VK_TAB:
+        return QStringLiteral("\t");
+    case VK_ESCAPE:
+        return QString(QChar(0x1B));
+    case VK_BACK:
+        return QString(QChar(0x08));
+    default:
+        return QString();
+    }
+}
+
+}  // namespace
+
+}  // namespace kv::win
+
+namespace kv::testing {
+
+using namespace kv::win;
+
+void SetModalHook(ModalHook hook)
+{
+    seams::nextModal = std::move(hook);
+}
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    seams::messageBox = std::move(hook);
+}
+
+void SetFileDialogHook(FileDialogHook hook)
+{
+    seams::fileDialog = std::move(hook);
+}
+
+void MouseMove(HWND hWnd, POINT client)
+{
+    const InputTarget t = TargetOf(hWnd, client);
+    if (!t.window)
+        return;
+    g_eventTime += 20;
+    qt_handleMouseEvent(t.window, t.local, t.global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                        g_eventTime);
+}
+
+void MouseClick(HWND hWnd, POINT client, int button)
+{
+    const InputTarget t = TargetOf(hWnd, client);
+    if (!t.window)
+        return;
+    const Qt::MouseButton b = button == 1 ? Qt::RightButton : Qt::LeftButton;
+    g_eventTime += 1000;
+    qt_handleMouseEvent(t.window, t.local, t.global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                        g_eventTime);
+    qt_handleMouseEvent(t.window, t.local, t.global, b, b, QEvent::MouseButtonPress, Qt::NoModifier, ++g_eventTime);
+    // The press may have run a modal loop that ended the window.
+    if (!IsWindow(TopLevelOf(hWnd)) && !IsWindow(hWnd))
+        return;
+    qt_handleMouseEvent(t.window, t.local, t.global, Qt::NoButton, b, QEvent::MouseButtonRelease, Qt::NoModifier,
+                        ++g_eventTime);
+}
+
+void MouseDrag(HWND hWnd, POINT from, POINT to, int button)
+{
+    const InputTarget start = TargetOf(hWnd, from);
+    const InputTarget end = TargetOf(hWnd, to);
+    if (!start.window)
+        return;
+    const Qt::MouseButton b = button == 1 ? Qt::RightButton : Qt::LeftButton;
+    g_eventTime += 1000;
+    qt_handleMouseEvent(start.window, start.local, start.global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+                        Qt::NoModifier, g_eventTime);
+    qt_handleMouseEvent(start.window, start.local, start.global, b, b, QEvent::MouseButtonPress, Qt::NoModifier,
+                        ++g_eventTime);
+    // The window may move under the pointer: the end point stays where it was on screen.
+    const QPoint local = end.global - start.window->geometry().topLeft();
+    qt_handleMouseEvent(start.window, local, end.global, b, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
+                        ++g_eventTime);
+    const QPoint after = end.global - start.window->geometry().topLeft();
+    qt_handleMouseEvent(start.window, after, end.global, Qt::NoButton, b, QEvent::MouseButtonRelease, Qt::NoModifier,
+                        ++g_eventTime);
+}
+
+void KeyPress(HWND hWnd, int vk, int modifiers)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
+    if (!rec || !rec->widget || !top || !top->widget)
+        return;
+    const bool shift = modifiers & kShift;
+    int key = QtKeyOf(vk);
+    if (!key)
+        return;
+    if (key == Qt::Key_Tab && shift)
+        key = Qt::Key_Backtab;
+    Qt::KeyboardModifiers mods;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    if (modifiers & kControl)
+        mods |= Qt::ControlModifier;
+    if (modifiers & kAlt)
+        mods |= Qt::AltModifier;
+    const QString text = (modifiers & (kControl | kAlt)) ? QString() : KeyText(vk, shift);
+
+    // To the window's focus, unless the key is meant for a control that does not have it.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool viaWindow = rec->top || (focus && (focus == rec->widget || rec->widget->isAncestorOf(focus)));
+    QWindow* window = top->widget->windowHandle();
+    if (viaWindow && window) {
+        const QPointer<QWindow> alive = window;
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text, false, 1);
+        if (alive)
+            qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text, false, 1);
+        return;
+    }
+    QWidget* target = rec->widget->focusProxy() ? rec->widget->focusProxy() : rec->widget;
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    if (FindWindowRecord(hWnd)) {
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void ProcessEvents(int ms)
+{
+    if (!kv::IsGuiThread() || !GuiRunning())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Handling events posts more (paints, queued calls): a few rounds empty the queue.
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            DeleteLaterAtTopLevel();
+        }
+        const qint64 remaining = ms - clock.elapsed();
+        if (remaining <= 0)
+            break;
+        QEventLoop wait;
+        QTimer::singleShot(int(remaining), &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
+}  // namespace kv::testing

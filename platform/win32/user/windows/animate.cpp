@@ -1,0 +1,94 @@
+// AnimateWindow: synchronous, as on Windows. The window is revealed or covered through a mask
+// that grows or shrinks frame by frame in a local event loop (user input waits meanwhile);
+// AW_BLEND fades the window's opacity instead. Visibility changes go through ShowWindow.
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/windows/window_internal.h"
+
+using namespace kv::win;
+using namespace kv::win::gdi;
+
+namespace {
+
+// The visible part of a window of the given size when a fraction t of it is shown. Never
+// empty: an empty mask would show the whole window.
+QRect VisiblePart(const QSize& size, DWORD flags, double t)
+{
+    const int w = std::max(1, int(std::lround(size.width() * t)));
+    const int h = std::max(1, int(std::lround(size.height() * t)));
+    if (flags & AW_CENTER)
+        return QRect((size.width() - w) / 2, (size.height() - h) / 2, w, h);
+    // Rolls and slides: a positive direction reveals from the left (top) and covers toward
+    // the right (bottom).
+    const bool hide = flags & AW_HIDE;
+    QRect part(QPoint(0, 0), size);
+    if (flags & (AW_HOR_POSITIVE | AW_HOR_NEGATIVE)) {
+        const bool fromLeft = bool(flags & AW_HOR_POSITIVE) != hide;
+        part = fromLeft ? QRect(0, part.y(), w, part.height()) : QRect(size.width() - w, part.y(), w, part.height());
+    }
+    if (flags & (AW_VER_POSITIVE | AW_VER_NEGATIVE)) {
+        const bool fromTop = bool(flags & AW_VER_POSITIVE) != hide;
+        part = fromTop ? QRect(part.x(), 0, part.width(), h) : QRect(part.x(), size.height() - h, part.width(), h);
+    }
+    return part;
+}
+
+void ShowFraction(QWidget* window, DWORD flags, double t)
+{
+    // The offscreen platform has no masks and would warn at every frame.
+    static const bool masksShow = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (flags & AW_BLEND)
+        window->setWindowOpacity(t);
+    else if (masksShow)
+        ApplyWindowMask(window, QRegion(VisiblePart(window->size(), flags, t)));
+}
+
+void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double from, double to)
+{
+    QVariantAnimation animation;
+    animation.setDuration(int(std::min<DWORD>(ms, 60000)));
+    animation.setStartValue(from);
+    animation.setEndValue(to);
+    QEventLoop loop;
+    QObject::connect(&animation, &QVariantAnimation::valueChanged, [&](const QVariant& value) {
+        if (window)
+            ShowFraction(window, flags, value.toDouble());
+    });
+    QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
+    animation.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+BOOL AnimateWindow(HWND hWnd, DWORD timeMs, DWORD flags)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->widget)
+        return FALSE;
+    const bool hide = flags & AW_HIDE;
+    // Showing a visible window or hiding a hidden one fails, as on Windows.
+    if (hide != bool(IsWindowVisible(hWnd)))
+        return FALSE;
+    const QPointer<QWidget> window = rec->widget;
+    if (!hide) {
+        ShowFraction(window, flags, 0.0);
+        ShowWindow(hWnd, SW_SHOW);
+    }
+    if (timeMs > 0 && window)
+        RunAnimation(window, timeMs, flags, hide ? 1.0 : 0.0, hide ? 0.0 : 1.0);
+    if (hide && IsWindow(hWnd))
+        ShowWindow(hWnd, SW_HIDE);
+    if (window) {
+        if (flags & AW_BLEND)
+            window->setWindowOpacity(1.0);
+        ApplyWindowMask(window, std::nullopt);
+    }
+    return TRUE;
+}

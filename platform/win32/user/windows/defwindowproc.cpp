@@ -1,0 +1,207 @@
+// The default window procedure: what a window does with a message its own procedure leaves.
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QWindow>
+#include <cstring>
+
+#include "platform/win32/gdi.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+void SetWindowTextDefault(WindowRecord& rec, const char* text)
+{
+    rec.text = text ? text : "";
+    if (rec.top) {
+        rec.widget->setWindowTitle(ToQt(rec.text));
+        InvalidateWindow(rec.hwnd, true, false, false);
+    }
+}
+
+LRESULT CopyText(const WindowRecord& rec, WPARAM size, LPARAM buffer)
+{
+    char* out = reinterpret_cast<char*>(buffer);
+    if (!out || size == 0)
+        return 0;
+    const size_t n = std::min(rec.text.size(), size_t(size) - 1);
+    std::memcpy(out, rec.text.data(), n);
+    out[n] = '\0';
+    return LRESULT(n);
+}
+
+// A caption drag: the system's move where a window manager offers one, else the layer
+// follows the pointer until the button comes up.
+void StartMove(HWND hWnd, QPoint cursor)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->top || (rec->style & WS_MAXIMIZE) || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    if (QWindow* window = rec->widget->windowHandle(); window && window->startSystemMove())
+        return;
+    rec->top->tracking = TopLevelState::Tracking::Move;
+    rec->top->grabOffset = cursor - rec->widget->pos();
+}
+
+void StartButtonTracking(HWND hWnd, int hit)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    bool enabled = false;
+    if (!rec || !rec->top || CaptionButtonRect(*rec, hit, &enabled).isEmpty() || !enabled)
+        return;
+    rec->top->tracking = TopLevelState::Tracking::Button;
+    rec->top->trackedHit = hit;
+    rec->top->trackedPressed = true;
+    PaintCaptionButton(hWnd, hit, true);
+}
+
+LRESULT SystemCommand(HWND hWnd, UINT command, LPARAM lParam)
+{
+    switch (command) {
+    case SC_CLOSE:
+        SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case SC_MINIMIZE:
+        ShowWindow(hWnd, SW_MINIMIZE);
+        return 0;
+    case SC_MAXIMIZE:
+        ShowWindow(hWnd, SW_MAXIMIZE);
+        return 0;
+    case SC_RESTORE:
+        ShowWindow(hWnd, SW_RESTORE);
+        return 0;
+    case SC_MOVE: {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        StartMove(hWnd, QPoint(cursor.x, cursor.y));
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT SetIcon(WindowRecord& rec, WPARAM which, HICON icon)
+{
+    if (!rec.top)
+        return 0;
+    HICON& slot = which == ICON_BIG ? rec.top->bigIcon : rec.top->smallIcon;
+    const HICON previous = slot;
+    slot = icon;
+    const HICON shown = rec.top->bigIcon ? rec.top->bigIcon : rec.top->smallIcon;
+    const QImage image = IconImage(shown);
+    rec.widget->setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    InvalidateWindow(rec.hwnd, true, false, false);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT GetIcon(const WindowRecord& rec, WPARAM which)
+{
+    if (!rec.top)
+        return 0;
+    switch (which) {
+    case ICON_BIG:
+        return reinterpret_cast<LRESULT>(rec.top->bigIcon);
+    case ICON_SMALL:
+        return reinterpret_cast<LRESULT>(rec.top->smallIcon);
+    case ICON_SMALL2:
+        return reinterpret_cast<LRESULT>(rec.top->smallIcon ? rec.top->smallIcon : rec.top->bigIcon);
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+}  // namespace kv::win
+
+using namespace kv::win;
+
+LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return 0;
+    switch (msg) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            SetWindowTextDefault(*rec, cs->lpszName);
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        SetWindowTextDefault(*rec, reinterpret_cast<const char*>(lParam));
+        return TRUE;
+    case WM_GETTEXT:
+        return CopyText(*rec, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return LRESULT(rec->text.size());
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        return SystemCommand(hWnd, UINT(wParam & 0xFFF0), lParam);
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1 << 29)))  // Alt+F4
+            SendMessageA(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_NCHITTEST:
+        return NonClientHitTest(*rec, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION)
+            StartMove(hWnd, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
+            StartButtonTracking(hWnd, int(wParam));
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTSYSMENU)
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam == HTCAPTION && (rec->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+        else if (wParam == HTCAPTION && (rec->style & WS_MAXIMIZEBOX))
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+        return 0;
+    case WM_NCPAINT:
+        if (rec->top)
+            PaintNonClient(hWnd, rec->top->ncActive);
+        return 0;
+    case WM_NCACTIVATE:
+        if (rec->top) {
+            rec->top->ncActive = wParam != 0;
+            PaintNonClient(hWnd, wParam != 0);
+        }
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        if (BeginPaint(hWnd, &ps))
+            EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND:
+        EraseClientArea(hWnd);
+        return 1;
+    case WM_SETICON:
+        return SetIcon(*rec, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+        return GetIcon(*rec, wParam);
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(rec->classIcon);
+    case WM_SETFONT:
+        rec->font = reinterpret_cast<HFONT>(wParam);
+        if (rec->client)
+            rec->client->setFont(wParam ? FontOf(rec->font) : QApplication::font());
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(rec->font);
+    case WM_MOUSEACTIVATE:
+        return MA_ACTIVATE;
+    case WM_HELP:
+        // Help goes up to the window that can give it.
+        if (rec->parent)
+            return SendMessageA(rec->parent, WM_HELP, wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,153 @@
+// Sending and posting messages, and the GUI thread's message loop as the program sees it.
+// A sent message calls the window procedure at once on the GUI thread and goes over the bridge
+// from any other thread; a posted one is queued and delivered by the toolkit's event loop.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+bool g_quitPending = false;
+int g_quitCode = 0;
+
+bool RangeHolds(UINT first, UINT last, UINT msg)
+{
+    return (first == 0 && last == 0) || (msg >= first && msg <= last);
+}
+
+void TakeQuit(LPMSG msg)
+{
+    if (msg) {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        msg->wParam = WPARAM(g_quitCode);
+    }
+}
+
+}  // namespace
+
+bool QuitPending()
+{
+    return g_quitPending;
+}
+
+void DeleteLaterAtTopLevel()
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace kv::win
+
+using namespace kv::win;
+
+LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!kv::IsGuiThread())
+        return RunOnGuiThread([=] { return SendMessageA(hWnd, msg, wParam, lParam); });
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->proc)
+        return 0;
+    const WNDPROC proc = rec->proc;
+    return proc(hWnd, msg, wParam, lParam);
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return proc ? proc(hWnd, msg, wParam, lParam) : 0;
+}
+
+BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (kv::IsGuiThread() && hWnd && !FindWindowRecord(hWnd))
+        return FALSE;
+    return PostToGuiThread([=] {
+        if (!hWnd) {
+            if (msg == WM_QUIT)
+                PostQuitMessage(int(wParam));
+            return;  // other thread messages have no window to go to
+        }
+        if (FindWindowRecord(hWnd))
+            SendMessageA(hWnd, msg, wParam, lParam);
+    });
+}
+
+void PostQuitMessage(int exitCode)
+{
+    if (!kv::IsGuiThread()) {
+        PostToGuiThread([exitCode] { PostQuitMessage(exitCode); });
+        return;
+    }
+    g_quitPending = true;
+    g_quitCode = exitCode;
+    EndAllModalLoops();
+    PostToGuiThread([] {});  // wakes a GetMessageA that waits
+}
+
+BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT)
+{
+    if (!kv::IsGuiThread())
+        return -1;
+    while (!g_quitPending && GuiRunning()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        DeleteLaterAtTopLevel();
+    }
+    TakeQuit(msg);
+    g_quitPending = false;
+    return FALSE;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT remove)
+{
+    if (!kv::IsGuiThread())
+        return FALSE;
+    if (GuiRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        DeleteLaterAtTopLevel();
+    }
+    if (!g_quitPending || hWnd || !RangeHolds(first, last, WM_QUIT))
+        return FALSE;
+    TakeQuit(msg);
+    if (remove & PM_REMOVE)
+        g_quitPending = false;
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG*)
+{
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg)
+{
+    if (!msg || !msg->hwnd)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL WaitMessage()
+{
+    if (!kv::IsGuiThread() || !GuiRunning())
+        return FALSE;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return TRUE;
+}
+
+DWORD GetMessagePos()
+{
+    const QPoint p = LastMousePosition();
+    return DWORD(MAKELONG(p.x(), p.y()));
+}
+
+LONG GetMessageTime()
+{
+    return LONG(LastInputTime());
+}

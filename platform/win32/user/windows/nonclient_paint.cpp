@@ -1,0 +1,160 @@
+// Painting the classic frame and caption onto the window's surface: a raised 3D frame, the
+// caption's gradient with the small icon and the title, and the system buttons.
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+// A rectangle's edge one pixel wide: topLeft on the top and left sides, bottomRight on the
+// others.
+void DrawEdge(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight)
+{
+    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+void DrawGlyph(QPainter& p, QPoint o, int hit, bool zoomed, const QColor& color)
+{
+    switch (hit) {
+    case HTCLOSE:  // an X, two pixels thick
+        for (int i = 0; i < 7; ++i) {
+            p.fillRect(QRect(o.x() + 4 + i, o.y() + 3 + i, 2, 1), color);
+            p.fillRect(QRect(o.x() + 10 - i, o.y() + 3 + i, 2, 1), color);
+        }
+        break;
+    case HTMINBUTTON:  // a bar at the bottom
+        p.fillRect(QRect(o.x() + 4, o.y() + 9, 6, 2), color);
+        break;
+    case HTMAXBUTTON:
+        if (zoomed) {  // two overlapping frames
+            p.fillRect(QRect(o.x() + 5, o.y() + 1, 6, 2), color);
+            p.fillRect(QRect(o.x() + 10, o.y() + 1, 1, 6), color);
+            p.fillRect(QRect(o.x() + 9, o.y() + 6, 2, 1), color);
+            p.fillRect(QRect(o.x() + 5, o.y() + 1, 1, 3), color);
+            p.fillRect(QRect(o.x() + 2, o.y() + 4, 6, 2), color);
+            p.fillRect(QRect(o.x() + 2, o.y() + 4, 1, 6), color);
+            p.fillRect(QRect(o.x() + 7, o.y() + 4, 1, 6), color);
+            p.fillRect(QRect(o.x() + 2, o.y() + 9, 6, 1), color);
+        } else {  // one frame with a thick top
+            p.fillRect(QRect(o.x() + 3, o.y() + 2, 9, 2), color);
+            p.fillRect(QRect(o.x() + 3, o.y() + 2, 1, 9), color);
+            p.fillRect(QRect(o.x() + 11, o.y() + 2, 1, 9), color);
+            p.fillRect(QRect(o.x() + 3, o.y() + 10, 9, 1), color);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawCaptionButton(QPainter& p, const QRect& r, int hit, bool pressed, bool enabled, bool zoomed)
+{
+    p.fillRect(r, SystemColor(COLOR_BTNFACE));
+    if (pressed) {
+        DrawEdge(p, r, SystemColor(COLOR_3DDKSHADOW), SystemColor(COLOR_BTNHIGHLIGHT));
+        DrawEdge(p, r.adjusted(1, 1, -1, -1), SystemColor(COLOR_BTNSHADOW), SystemColor(COLOR_3DLIGHT));
+    } else {
+        DrawEdge(p, r, SystemColor(COLOR_BTNHIGHLIGHT), SystemColor(COLOR_3DDKSHADOW));
+        DrawEdge(p, r.adjusted(1, 1, -1, -1), SystemColor(COLOR_3DLIGHT), SystemColor(COLOR_BTNSHADOW));
+    }
+    const QPoint o = r.topLeft() + (pressed ? QPoint(1, 1) : QPoint(0, 0));
+    if (enabled) {
+        DrawGlyph(p, o, hit, zoomed, SystemColor(COLOR_BTNTEXT));
+    } else {
+        DrawGlyph(p, o + QPoint(1, 1), hit, zoomed, SystemColor(COLOR_BTNHIGHLIGHT));
+        DrawGlyph(p, o, hit, zoomed, SystemColor(COLOR_BTNSHADOW));
+    }
+}
+
+void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bool active)
+{
+    const int width = rec.widget->width();
+    const QRect bar(m.border, m.border, width - 2 * m.border, m.caption - 1);
+    p.fillRect(QRect(m.border, m.border + m.caption - 1, bar.width(), 1), SystemColor(COLOR_BTNFACE));
+
+    QLinearGradient gradient(bar.left(), 0, bar.right(), 0);
+    gradient.setColorAt(0, SystemColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    gradient.setColorAt(1, SystemColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION));
+    p.fillRect(bar, gradient);
+
+    int textLeft = bar.left() + 3;
+    const QRect iconRect = CaptionIconRect(rec);
+    if (!iconRect.isEmpty()) {
+        const HICON icon = rec.top->smallIcon ? rec.top->smallIcon : rec.top->bigIcon ? rec.top->bigIcon : rec.classIcon;
+        const QImage image = IconImage(icon, iconRect.width());
+        if (!image.isNull())
+            p.drawImage(iconRect, image);
+        textLeft = iconRect.right() + 3;
+    }
+
+    int textRight = bar.right() - 2;
+    for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+        bool enabled = false;
+        const QRect button = CaptionButtonRect(rec, hit, &enabled);
+        if (button.isEmpty())
+            continue;
+        DrawCaptionButton(p, button, hit, false, enabled, rec.style & WS_MAXIMIZE);
+        textRight = std::min(textRight, button.left() - 3);
+    }
+
+    const QFont font = CaptionFont();
+    p.setFont(font);
+    p.setPen(SystemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    const QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
+    const QString title = QFontMetrics(font).elidedText(ToQt(rec.text), Qt::ElideRight, textRect.width());
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+}
+
+}  // namespace
+
+void PaintNonClient(HWND hWnd, bool active)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->top || !rec->widget || rec->top->surface.isNull())
+        return;
+    const FrameMetrics m = FrameMetricsOf(rec->style, rec->exStyle);
+    if (!m.border && !m.caption)
+        return;
+    QPainter p(&rec->top->surface);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect all(QPoint(0, 0), rec->widget->size());
+    if (m.border >= 2) {
+        const QRect client = ClientRectInWindow(*rec);
+        const QRegion ring = QRegion(all) - QRegion(QRect(client.left(), m.border, client.width(),
+                                                          all.height() - 2 * m.border));
+        for (const QRect& r : ring)
+            p.fillRect(r, SystemColor(COLOR_BTNFACE));
+        DrawEdge(p, all, SystemColor(COLOR_3DLIGHT), SystemColor(COLOR_3DDKSHADOW));
+        DrawEdge(p, all.adjusted(1, 1, -1, -1), SystemColor(COLOR_BTNHIGHLIGHT), SystemColor(COLOR_BTNSHADOW));
+    } else if (m.border == 1) {
+        DrawEdge(p, all, SystemColor(COLOR_WINDOWFRAME), SystemColor(COLOR_WINDOWFRAME));
+    }
+    if (m.caption)
+        DrawCaption(p, *rec, m, active);
+    p.end();
+    UpdateWindowSurface(hWnd);
+}
+
+void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->top || rec->top->surface.isNull())
+        return;
+    bool enabled = false;
+    const QRect button = CaptionButtonRect(*rec, hit, &enabled);
+    if (button.isEmpty())
+        return;
+    QPainter p(&rec->top->surface);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    DrawCaptionButton(p, button, hit, pressed, enabled, rec->style & WS_MAXIMIZE);
+    p.end();
+    UpdateWindowSurface(hWnd);
+}
+
+}  // namespace kv::win

@@ -1,0 +1,188 @@
+// Activation, focus, mouse capture and the state of the keyboard and the pointer. Without a
+// window manager nothing activates a window but the layer itself, so it does what Windows
+// would: the owner of a window that hides or goes becomes active.
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+HWND g_capture = nullptr;
+// Activation is synchronous on Windows and asynchronous in the toolkit: the window asked to
+// become active counts as active until the toolkit reports any activation change.
+HWND g_pendingActive = nullptr;
+
+}  // namespace
+
+void NoteActivation(HWND, bool)
+{
+    g_pendingActive = nullptr;
+}
+
+void RaiseTopLevel(QWidget* window)
+{
+    // The offscreen platform stacks nothing (and says so on every raise).
+    static const bool stacks = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    if (stacks)
+        window->raise();
+}
+
+void ActivateWindow(HWND topLevel)
+{
+    WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec || !rec->top || !rec->widget || !(rec->style & WS_VISIBLE))
+        return;
+    RaiseTopLevel(rec->widget);
+    if (WindowOfWidget(QApplication::activeWindow()) != topLevel)
+        g_pendingActive = topLevel;
+    rec->widget->activateWindow();
+    RaiseTopMostWindows();
+}
+
+void ActivateOwnerOf(HWND topLevel)
+{
+    const WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec)
+        return;
+    const WindowRecord* owner = FindWindowRecord(rec->owner);
+    if (owner && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED))
+        ActivateWindow(owner->hwnd);
+}
+
+}  // namespace kv::win
+
+using namespace kv::win;
+
+HWND GetActiveWindow()
+{
+    if (!kv::IsGuiThread())
+        return HWND(RunOnGuiThread([] { return LRESULT(GetActiveWindow()); }));
+    if (!qApp)
+        return nullptr;
+    if (IsWindowVisible(g_pendingActive))
+        return g_pendingActive;
+    return WindowOfWidget(QApplication::activeWindow());
+}
+
+HWND SetActiveWindow(HWND hWnd)
+{
+    const HWND previous = GetActiveWindow();
+    ActivateWindow(TopLevelOf(hWnd));
+    return previous;
+}
+
+BOOL SetForegroundWindow(HWND hWnd)
+{
+    if (!FindWindowRecord(hWnd))
+        return FALSE;
+    ActivateWindow(TopLevelOf(hWnd));
+    return TRUE;
+}
+
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
+
+HWND GetFocus()
+{
+    if (!kv::IsGuiThread())
+        return HWND(RunOnGuiThread([] { return LRESULT(GetFocus()); }));
+    const HWND active = GetActiveWindow();
+    const WindowRecord* rec = FindWindowRecord(active);
+    if (!rec || !rec->widget)
+        return nullptr;
+    // The active window's focus widget, which the toolkit gives the focus once it has
+    // carried out the activation; the window itself when no control has it.
+    const HWND focus = WindowOfWidget(rec->widget->focusWidget());
+    return focus ? focus : active;
+}
+
+HWND SetFocus(HWND hWnd)
+{
+    const HWND previous = GetFocus();
+    if (!hWnd) {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        return previous;
+    }
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->widget || (rec->style & WS_DISABLED))
+        return nullptr;
+    const HWND top = TopLevelOf(hWnd);
+    if (WindowRecord* topRec = FindWindowRecord(top); topRec && topRec->top && top != hWnd)
+        topRec->top->lastFocus = hWnd;  // given when the window is next activated, if not now
+    rec->widget->setFocus(Qt::OtherFocusReason);
+    if (GetActiveWindow() != top)
+        ActivateWindow(top);
+    return previous;
+}
+
+HWND SetCapture(HWND hWnd)
+{
+    const HWND previous = FindWindowRecord(g_capture) ? g_capture : nullptr;
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->widget)
+        return previous;
+    QWidget* target = rec->top ? rec->client : rec->widget;
+    target->grabMouse();
+    g_capture = hWnd;
+    return previous;
+}
+
+BOOL ReleaseCapture()
+{
+    if (WindowRecord* rec = FindWindowRecord(g_capture); rec && rec->widget) {
+        QWidget* target = rec->top ? rec->client : rec->widget;
+        target->releaseMouse();
+    }
+    g_capture = nullptr;
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT pt)
+{
+    if (!pt)
+        return FALSE;
+    // The offscreen platform has no pointer of its own: the last mouse event tells where it is.
+    QPoint p = LastMousePosition();
+    if (qApp && QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        p = QCursor::pos();
+    pt->x = p.x();
+    pt->y = p.y();
+    return TRUE;
+}
+
+short GetKeyState(int vk)
+{
+    if (!qApp)
+        return 0;
+    constexpr short kDown = short(0x8000);
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (vk) {
+    case VK_SHIFT:
+        return (mods & Qt::ShiftModifier) ? kDown : 0;
+    case VK_CONTROL:
+        return (mods & Qt::ControlModifier) ? kDown : 0;
+    case VK_MENU:
+        return (mods & Qt::AltModifier) ? kDown : 0;
+    case 0x01:  // VK_LBUTTON
+        return (buttons & Qt::LeftButton) ? kDown : 0;
+    case 0x02:  // VK_RBUTTON
+        return (buttons & Qt::RightButton) ? kDown : 0;
+    default:
+        return 0;
+    }
+}
+
+HWND WindowFromPoint(POINT pt)
+{
+    if (!qApp)
+        return nullptr;
+    return WindowOfWidget(QApplication::widgetAt(QPoint(pt.x, pt.y)));
+}

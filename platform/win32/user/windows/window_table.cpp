@@ -1,0 +1,249 @@
+// Window records and handles. An HWND is a slot index and a generation: a handle whose window
+// has gone stays stale even when its slot holds a new window.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/win32/startup.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+
+WindowRecord::WindowRecord() = default;
+WindowRecord::~WindowRecord() = default;
+
+namespace {
+
+constexpr size_t kMaxSlots = 0xFFFE;
+constexpr char kHwndProperty[] = "kvHwnd";
+
+struct Slot {
+    std::unique_ptr<WindowRecord> rec;
+    uint16_t generation = 1;
+    uint64_t sequence = 0;  // creation order
+};
+std::vector<Slot> g_slots;
+std::vector<size_t> g_freeSlots;
+uint64_t g_nextSequence = 1;
+
+struct Retired {
+    std::unique_ptr<WindowRecord> rec;
+    QPointer<QObject> lifetime;
+};
+std::vector<Retired> g_retired;
+bool g_sweepQueued = false;
+
+HWND MakeHandle(size_t index, uint16_t generation)
+{
+    return reinterpret_cast<HWND>((uintptr_t(generation) << 16) | uintptr_t(index + 1));
+}
+
+Slot* SlotOf(HWND hWnd)
+{
+    const uintptr_t value = reinterpret_cast<uintptr_t>(hWnd);
+    if (value >> 32)
+        return nullptr;
+    const size_t index = size_t(value & 0xFFFF);
+    if (index == 0 || index > g_slots.size())
+        return nullptr;
+    Slot& slot = g_slots[index - 1];
+    if (slot.generation != uint16_t(value >> 16) || !slot.rec)
+        return nullptr;
+    return &slot;
+}
+
+void QueueSweep()
+{
+    if (g_sweepQueued || !qApp)
+        return;
+    g_sweepQueued = true;
+    QTimer::singleShot(0, qApp, [] { SweepRetiredRecords(); });
+}
+
+std::vector<HWND> WindowsWhere(bool topLevelOnly)
+{
+    std::vector<std::pair<uint64_t, HWND>> found;
+    for (const Slot& slot : g_slots) {
+        if (slot.rec && !slot.rec->destroyed && (!topLevelOnly || IsTopLevel(*slot.rec)))
+            found.emplace_back(slot.sequence, slot.rec->hwnd);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<HWND> result;
+    result.reserve(found.size());
+    for (const auto& entry : found)
+        result.push_back(entry.second);
+    return result;
+}
+
+}  // namespace
+
+WindowRecord* FindWindowRecord(HWND hWnd)
+{
+    Slot* slot = SlotOf(hWnd);
+    return slot && !slot->rec->destroyed ? slot->rec.get() : nullptr;
+}
+
+WindowRecord* NewWindowRecord()
+{
+    size_t index;
+    if (!g_freeSlots.empty()) {
+        index = g_freeSlots.back();
+        g_freeSlots.pop_back();
+    } else {
+        if (g_slots.size() >= kMaxSlots)
+            return nullptr;
+        g_slots.emplace_back();
+        index = g_slots.size() - 1;
+    }
+    Slot& slot = g_slots[index];
+    slot.rec = std::make_unique<WindowRecord>();
+    slot.rec->hwnd = MakeHandle(index, slot.generation);
+    slot.sequence = g_nextSequence++;
+    return slot.rec.get();
+}
+
+void RetireWindowRecord(HWND hWnd, QObject* lifetime)
+{
+    Slot* slot = SlotOf(hWnd);
+    if (!slot)
+        return;
+    slot->rec->destroyed = true;
+    g_retired.push_back(Retired{std::move(slot->rec), lifetime});
+    slot->generation = uint16_t(slot->generation + 1 == 0 ? 1 : slot->generation + 1);
+    g_freeSlots.insert(g_freeSlots.begin(), size_t(slot - g_slots.data()));  // reused last
+    if (lifetime)
+        QObject::connect(lifetime, &QObject::destroyed, [] { QueueSweep(); });
+    QueueSweep();
+}
+
+void SweepRetiredRecords()
+{
+    g_sweepQueued = false;
+    // Records freed here may own objects whose destruction retires nothing, but stay safe
+    // against re-entry by moving the survivors out first.
+    std::vector<Retired> keep;
+    std::vector<Retired> drop;
+    for (Retired& r : g_retired)
+        (r.lifetime ? keep : drop).push_back(std::move(r));
+    g_retired = std::move(keep);
+    drop.clear();
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    return WindowsWhere(true);
+}
+
+std::vector<HWND> AllWindows()
+{
+    return WindowsWhere(false);
+}
+
+void TagWidget(QWidget* widget, HWND hWnd)
+{
+    widget->setProperty(kHwndProperty, QVariant::fromValue(quintptr(hWnd)));
+}
+
+HWND WindowOfWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant tag = w->property(kHwndProperty);
+        if (tag.isValid()) {
+            const HWND hWnd = reinterpret_cast<HWND>(tag.value<quintptr>());
+            return FindWindowRecord(hWnd) ? hWnd : nullptr;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+HWND OwnerFor(HWND parent)
+{
+    const WindowRecord* top = FindWindowRecord(TopLevelOf(parent));
+    return top && IsTopLevel(*top) ? top->hwnd : nullptr;
+}
+
+HWND TopLevelOf(HWND hWnd)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    while (rec && rec->parent) {
+        WindowRecord* parent = FindWindowRecord(rec->parent);
+        if (!parent)
+            break;
+        rec = parent;
+    }
+    return rec ? rec->hwnd : nullptr;
+}
+
+}  // namespace kv::win
+
+using namespace kv::win;
+
+BOOL IsWindow(HWND hWnd)
+{
+    if (!kv::IsGuiThread())
+        return BOOL(RunOnGuiThread([hWnd] { return LRESULT(IsWindow(hWnd)); }));
+    return FindWindowRecord(hWnd) != nullptr;
+}
+
+HWND GetDesktopWindow()
+{
+    static HWND desktop = nullptr;
+    if (!FindWindowRecord(desktop)) {
+        WindowRecord* rec = NewWindowRecord();
+        if (!rec)
+            return nullptr;
+        rec->className = "#32769";
+        rec->proc = &DefWindowProcA;
+        rec->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+        desktop = rec->hwnd;
+    }
+    return desktop;
+}
+
+HWND GetParent(HWND hWnd)
+{
+    if (!kv::IsGuiThread())
+        return HWND(RunOnGuiThread([hWnd] { return LRESULT(GetParent(hWnd)); }));
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return nullptr;
+    if (rec->style & WS_CHILD)
+        return rec->parent;
+    return (rec->style & WS_POPUP) ? rec->owner : nullptr;
+}
+
+HWND GetWindow(HWND hWnd, UINT cmd)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return nullptr;
+    if (cmd == GW_CHILD)
+        return rec->children.empty() ? nullptr : rec->children.front();
+    if (cmd == GW_OWNER)
+        return rec->parent ? nullptr : rec->owner;
+    std::vector<HWND> siblings;
+    if (const WindowRecord* parent = FindWindowRecord(rec->parent))
+        siblings = parent->children;
+    else
+        siblings = TopLevelWindows();
+    const auto at = std::find(siblings.begin(), siblings.end(), hWnd);
+    if (siblings.empty() || at == siblings.end())
+        return nullptr;
+    switch (cmd) {
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return at + 1 == siblings.end() ? nullptr : *(at + 1);
+    case GW_HWNDPREV:
+        return at == siblings.begin() ? nullptr : *(at - 1);
+    default:
+        return nullptr;
+    }
+}

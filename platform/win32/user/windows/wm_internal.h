@@ -1,0 +1,208 @@
+// Inside the window manager only: what its files share beyond window_internal.h.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/user/windows/window_internal.h"
+
+namespace kv::win {
+
+// ---- the GUI side's life (startup.cpp)
+// Between InitializeGui and ShutdownGui.
+bool GuiRunning();
+
+// ---- the classic look (system_metrics.cpp, classic_look.cpp)
+QColor SystemColor(int index);
+void ApplyClassicLook();
+// The classic caption's font: the sans face that stands for MS Sans Serif, bold.
+QFont CaptionFont();
+
+// ---- records and handles (window_table.cpp)
+// A new record in the table with a fresh handle; nullptr when the table is full.
+WindowRecord* NewWindowRecord();
+// Takes the record off the table: its handle goes stale at once. The record itself is freed
+// once `lifetime` (the widget it belonged to, if any) is gone, so nothing still drawing or
+// notifying from that widget sees freed memory.
+void RetireWindowRecord(HWND hWnd, QObject* lifetime);
+// Frees the retired records whose widgets are gone.
+void SweepRetiredRecords();
+// Top-level windows in creation order.
+std::vector<HWND> TopLevelWindows();
+// Every live window of the table in creation order (parents before their children).
+std::vector<HWND> AllWindows();
+// Marks a widget as (part of) the window hWnd.
+void TagWidget(QWidget* widget, HWND hWnd);
+// The innermost window of ours that holds the widget, looking no further than its Qt window.
+HWND WindowOfWidget(const QWidget* widget);
+inline bool IsTopLevel(const WindowRecord& rec) { return rec.parent == nullptr && rec.top != nullptr; }
+// The top-level window that owns what parent's window opens (a modal dialog, a message box):
+// nullptr for none or for the desktop.
+HWND OwnerFor(HWND parent);
+
+// ---- window classes (window_classes.cpp)
+struct WindowClass {
+    std::string name;
+    WNDPROC proc = nullptr;
+    HICON icon = nullptr;
+    int windowExtra = 0;
+    QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient) = nullptr;
+};
+const WindowClass* FindWindowClass(const char* name);
+void RegisterBuiltinClasses();
+// The classes of this folder's controls (control_*.cpp).
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterEditClass();
+constexpr char kDialogClass[] = "#32770";
+
+// ---- top-level windows (toplevel_window.cpp)
+struct TopLevelState {
+    QWidget* overlay = nullptr;  // shows the surface above the client area's controls
+    QImage surface;
+    bool ncActive = false;       // the caption's look, as the last WM_NCACTIVATE left it
+    HICON smallIcon = nullptr;   // WM_SETICON
+    HICON bigIcon = nullptr;
+    QRect normalGeometry;        // where a maximised window returns to
+    QPoint reportedPos;          // what WM_MOVE and WM_SIZE last told the window
+    QSize reportedSize;
+    HWND lastFocus = nullptr;    // the control that had the focus when the window was left
+    // A caption drag or a pressed system button, followed until the button is released.
+    enum class Tracking { None, Move, Button } tracking = Tracking::None;
+    int trackedHit = 0;
+    bool trackedPressed = false;
+    QPoint grabOffset;           // cursor minus window position during a move
+};
+void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry);
+// The widget of a child window of a program's class: its mouse input becomes messages.
+QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient);
+// Places the client area and the overlay after a size or style change.
+void LayoutTopLevel(WindowRecord& rec);
+// The client area in window coordinates.
+QRect ClientRectInWindow(const WindowRecord& rec);
+// The screen position of the client area's origin.
+QPoint ClientOriginOnScreen(const WindowRecord& rec);
+// Brings the surface to the window's size after a resize (the content is repainted).
+void ResizeSurface(WindowRecord& rec);
+
+// ---- the non-client area (nonclient.cpp, nonclient_paint.cpp)
+struct FrameMetrics {
+    int border = 0;   // on every side
+    int caption = 0;  // height of the caption, its separating line included
+};
+FrameMetrics FrameMetricsOf(DWORD style, DWORD exStyle);
+// The window rectangle that holds a client area of the given size.
+QSize WindowSizeForClient(DWORD style, DWORD exStyle, QSize client);
+LRESULT NonClientHitTest(const WindowRecord& rec, POINT screen);
+// A system button's rectangle (HTCLOSE, HTMAXBUTTON, HTMINBUTTON) in window coordinates; empty
+// when the window has no such button. enabled tells whether it acts.
+QRect CaptionButtonRect(const WindowRecord& rec, int hit, bool* enabled = nullptr);
+// Where the caption's small icon goes, in window coordinates; empty when it shows none.
+QRect CaptionIconRect(const WindowRecord& rec);
+// Paints the classic frame and caption onto the surface.
+void PaintNonClient(HWND hWnd, bool active);
+void PaintCaptionButton(HWND hWnd, int hit, bool pressed);
+
+// ---- painting (painting.cpp)
+// Owes the window a paint: its frame (WM_NCPAINT), its client area (WM_PAINT, after
+// WM_ERASEBKGND when erase is set). The next paint pass sends what is owed.
+void InvalidateWindow(HWND hWnd, bool frame, bool client, bool erase);
+// Sends what hWnd (and, with children, its descendants) is owed now.
+void PaintNow(HWND hWnd, bool children);
+// Makes the window's client area on the surface transparent.
+void EraseClientArea(HWND hWnd);
+
+// ---- the cross-thread bridge and the GUI thread's queue (gui_bridge.cpp)
+// Runs call on the GUI thread the next time it retrieves messages and waits for it; 0 when the
+// GUI side is ending (or ended) or the call could not run.
+LRESULT RunOnGuiThread(std::function<LRESULT()> call);
+// Queues call for the GUI thread (from any thread); dropped when the GUI side is ending.
+bool PostToGuiThread(std::function<void()> call, bool lowPriority = false);
+// Opens the bridge (at start-up, on the GUI thread).
+void OpenGuiBridge();
+// Refuses new calls and releases every waiting thread.
+void CloseGuiBridge();
+
+// ---- messages (messages.cpp)
+// WM_QUIT was posted and not yet retrieved: modal loops end and do not start.
+bool QuitPending();
+// Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
+void DeleteLaterAtTopLevel();
+
+// ---- window states (window_show.cpp, window_activation.cpp)
+void ActivateWindow(HWND topLevel);
+// The toolkit reported an activation change: a pending activation has been carried out.
+void NoteActivation(HWND topLevel, bool active);
+// Raises a toplevel window above the others, where the platform can stack windows.
+void RaiseTopLevel(QWidget* window);
+// Activates topLevel's owner, as Windows does when the active window hides or goes.
+void ActivateOwnerOf(HWND topLevel);
+// Keeps top-most windows above the others (there may be no window manager to do it).
+void RaiseTopMostWindows();
+
+// ---- input (input_filter.cpp)
+void InstallInputFilter();
+QPoint LastMousePosition();
+unsigned LastInputTime();
+// VK_ codes and the toolkit's keys (virtual_keys.cpp).
+int VirtualKeyOf(int qtKey);
+int QtKeyOf(int vk);
+
+// ---- dialogs (dialog_*.cpp)
+struct DialogState : ControlState {
+    DLGPROC proc = nullptr;       // DWLP_DLGPROC
+    LONG_PTR user = 0;            // DWLP_USER
+    HFONT font = nullptr;         // the template's font, deleted with the dialog
+    QSize baseUnits{8, 16};       // dialog base units: x per 4 horizontal units, y per 8 vertical
+    int defaultId = 0;            // DM_GETDEFID, 0 when the dialog has no default push button
+    std::vector<HBITMAP> bitmaps;  // loaded for its SS_BITMAP controls, deleted with it
+    bool ended = false;            // EndDialog was called
+    INT_PTR result = 0;
+    struct ModalRun* modal = nullptr;  // the loop of DialogBoxIndirectParamA, while it runs
+    ~DialogState() override;
+};
+// One run of a modal dialog, on the stack of DialogBoxIndirectParamA.
+struct ModalRun {
+    QEventLoop* loop = nullptr;
+    bool ended = false;
+    INT_PTR result = 0;
+    HWND disabledOwner = nullptr;  // the owner it disabled, enabled again when it ends
+};
+DialogState* DialogStateOf(HWND hWnd);
+bool IsDialog(const WindowRecord& rec);
+// The dialog manager's keys (Tab, Enter, Escape) for the window with the focus; true when used.
+bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift);
+// Gives a control the focus as the dialog manager does (an edit's text gets selected).
+void SetDialogFocus(HWND control);
+// Ends the modal loop a dialog runs, if it runs one (DestroyWindow of a modal dialog).
+void AbandonModalLoop(HWND dialog);
+void EndAllModalLoops();
+
+// ---- toolkit dialogs in a classic frame (toolkit_dialog_host.cpp)
+// Runs a toolkit dialog (message box, file dialog) inside a window of the layer with the classic
+// frame and caption, modal to the owner's top-level window, which is disabled meanwhile.
+// Returns the dialog's result; the caller keeps the dialog, which is out of the frame again.
+int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption);
+void RegisterDialogHostClass();
+
+// ---- timers (timers.cpp)
+void KillWindowTimers(HWND hWnd);
+void KillAllTimers();
+
+// ---- destruction at shutdown (window_create.cpp)
+void DestroyAllWindowsSilently();
+
+// Rectangles and points between Win32 and Qt.
+inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline LPARAM PointToLParam(QPoint p) { return MAKELPARAM(p.x(), p.y()); }
+
+}  // namespace kv::win
