@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
 
+#include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

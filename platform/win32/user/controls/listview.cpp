@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/controls/control_internal.h"
 
 namespace kv::win {
 namespace {

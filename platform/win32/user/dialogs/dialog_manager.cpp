@@ -147,6 +147,11 @@ bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift)
     }
 }
 
+void RegisterDialogClass()
+{
+    RegisterBuiltinClass(BuiltinClass{kDialogClass, &DefDlgProcA, nullptr});
+}
+
 }  // namespace kv::win
 
 using namespace kv::win;

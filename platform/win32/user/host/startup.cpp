@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/startup.h"
+#include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace {
@@ -64,7 +65,9 @@ void InitializeGui(int& argc, char** argv)
     kv::win::OpenGuiBridge();
     kv::win::ApplyClassicLook();
     kv::win::InstallInputFilter();
-    kv::win::RegisterBuiltinClasses();
+    kv::win::RegisterDialogClass();
+    kv::win::RegisterControlClasses();
+    kv::win::RegisterDialogHostClass();
     g_state = GuiState::Running;
 }
 

@@ -1,10 +1,9 @@
-// Window classes: the built-in controls and dialogs, and the classes the program registers.
+// Window classes: the built-in ones (controls, dialogs) and the classes the program registers.
 // Names compare without regard to case, as on Windows; a program's class hides a built-in one.
 #include <QString>
 #include <cstring>
 #include <map>
 
-#include "platform/win32/commctl.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -54,17 +53,6 @@ const WindowClass* FindWindowClass(const char* name)
     return nullptr;
 }
 
-void RegisterBuiltinClasses()
-{
-    RegisterBuiltinClass(BuiltinClass{kDialogClass, &DefDlgProcA, nullptr});
-    RegisterButtonClass();
-    RegisterStaticClass();
-    RegisterEditClass();
-    RegisterDialogHostClass();
-    RegisterListBoxClass();
-    RegisterListViewClass();
-}
-
 }  // namespace kv::win
 
 using namespace kv::win;
@@ -108,10 +96,4 @@ int GetClassNameA(HWND hWnd, LPSTR buffer, int size)
     std::memcpy(buffer, rec->className.data(), n);
     buffer[n] = '\0';
     return int(n);
-}
-
-// The classes are registered at start-up; the list view is always there.
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc)
-{
-    return icc && icc->dwSize == sizeof(INITCOMMONCONTROLSEX);
 }

@@ -58,11 +58,8 @@ struct WindowClass {
     QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient) = nullptr;
 };
 const WindowClass* FindWindowClass(const char* name);
-void RegisterBuiltinClasses();
-// The classes of this folder's controls (control_*.cpp).
-void RegisterButtonClass();
-void RegisterStaticClass();
-void RegisterEditClass();
+// The dialog class "#32770" (dialog_manager.cpp).
+void RegisterDialogClass();
 constexpr char kDialogClass[] = "#32770";
 
 // ---- top-level windows (toplevel_window.cpp)

@@ -1,0 +1,70 @@
+// Inside the layer only: what the built-in control classes (button, static, edit, list box,
+// list view) share. Controls build on the window manager; the window manager knows nothing of
+// them.
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+#include "platform/win32/commctl.h"
+#include "platform/win32/user/windows/window_internal.h"
+
+namespace kv::win {
+
+// A built-in class whose widget answers its own messages: the widget is constructed as
+// Widget(hwnd, style, exStyle, parentClient) and asked first with
+// Widget::Message(msg, wParam, lParam, &handled); what it leaves goes to DefWindowProcA.
+template <class Widget>
+class WidgetClass {
+public:
+    static void Register(const char* name) { RegisterBuiltinClass(BuiltinClass{name, &Proc, &Create}); }
+
+private:
+    struct State final : ControlState {
+        QPointer<Widget> widget;
+    };
+
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        const WindowRecord* rec = FindWindowRecord(hWnd);
+        const auto* state = rec ? dynamic_cast<const State*>(rec->state.get()) : nullptr;
+        if (state != nullptr && state->widget) {
+            bool handled = false;
+            const LRESULT result = state->widget->Message(msg, wParam, lParam, &handled);
+            if (handled)
+                return result;
+        }
+        return DefWindowProcA(hWnd, msg, wParam, lParam);
+    }
+
+    static QWidget* Create(WindowRecord& rec, QWidget* parentClient)
+    {
+        auto* widget = new Widget(rec.hwnd, rec.style, rec.exStyle, parentClient);
+        auto state = std::make_unique<State>();
+        state->widget = widget;
+        rec.state = std::move(state);
+        return widget;
+    }
+};
+
+// The classic look of a list control: the border its styles ask for (sunken for
+// WS_EX_CLIENTEDGE, a one-pixel line for WS_BORDER, none otherwise), black text on white, and
+// a navy selection with white text whether or not the control has the focus.
+void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle);
+
+// WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent.
+LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
+// WM_NOTIFY sent to the control's parent: the record (an NMHDR or a larger structure that
+// begins with one) gets hwndFrom, idFrom and code filled in here.
+LRESULT NotifyParent(const WindowRecord& ctl, UINT code, NMHDR* record);
+
+
+// The control classes, registered at start-up (control_classes.cpp).
+void RegisterControlClasses();
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterListViewClass();
+
+}  // namespace kv::win
