@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/core/metadata_version_fixture.h"
+#include "tests/fixtures/VersionResource.h"
 #include "tests/fixtures/PeBuilder.h"
 
 using namespace kv::fixtures;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/user/windows/window_internal.h"
-#include "tests/gui/platform_gdi_helpers.h"
+#include "tests/platform/GdiHelpers.h"
 
 using gdi_test::TestWindow;
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "image/FileInfo.h"
-#include "tests/core/metadata_version_fixture.h"
+#include "tests/fixtures/VersionResource.h"
 
 using namespace kv::fixtures;
 using namespace kv::fixtures::version;

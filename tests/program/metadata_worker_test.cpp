@@ -10,8 +10,8 @@
 #include "image/FileInfoThread.h"
 #include "platform/win32/testing.h"
 #include "res/resource.h"
-#include "tests/core/metadata_version_fixture.h"
-#include "tests/gui/ProgramHarness.h"
+#include "tests/fixtures/VersionResource.h"
+#include "tests/program/ProgramHarness.h"
 
 using namespace kv::fixtures;
 using namespace kv::fixtures::version;

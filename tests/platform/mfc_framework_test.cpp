@@ -89,14 +89,14 @@ TEST(MfcFramework, MessageBoxesGetTheAppNameAndAnIconByType)
     for (const Case& c : cases) {
         EXPECT_EQ(AfxMessageBox("text", c.asked), IDCANCEL);
         EXPECT_EQ(type, c.shown) << "asked " << c.asked;
-        EXPECT_EQ(caption, "kv_gui_tests");  // the program file's name without extension
+        EXPECT_EQ(caption, "kv_platform_tests");  // the program file's name without extension
         EXPECT_EQ(owner, nullptr);           // no main window
     }
 
     // CWnd::MessageBox adds no icon, and takes the app name only when no caption is given.
     CWnd wnd;
     wnd.MessageBox("text");
-    EXPECT_EQ(caption, "kv_gui_tests");
+    EXPECT_EQ(caption, "kv_platform_tests");
     EXPECT_EQ(type, (UINT)MB_OK);
     wnd.MessageBox("text", "Welcome", MB_OK);
     EXPECT_EQ(caption, "Welcome");

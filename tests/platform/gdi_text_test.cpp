@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/gui/platform_gdi_helpers.h"
+#include "tests/platform/GdiHelpers.h"
 
 using gdi_test::MemoryCanvas;
 

@@ -1,6 +1,6 @@
 // The section, import and export views: their rows, the section-relative conversion, and
 // where a walk ends.
-#include "tests/core/ImageTest.h"
+#include "tests/fixtures/ImageTest.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

@@ -2,7 +2,7 @@
 // that lie about their sizes, and icons drawn with their masks at the size asked for.
 #include <gtest/gtest.h>
 
-#include "tests/gui/platform_gdi_helpers.h"
+#include "tests/platform/GdiHelpers.h"
 
 using gdi_test::Bytes;
 using gdi_test::MemoryCanvas;

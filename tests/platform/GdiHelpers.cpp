@@ -1,4 +1,4 @@
-#include "tests/gui/platform_gdi_helpers.h"
+#include "tests/platform/GdiHelpers.h"
 
 #include <algorithm>
 #include <deque>

@@ -2,7 +2,7 @@
 // surface and in memory, and the life of a selected object.
 #include <gtest/gtest.h>
 
-#include "tests/gui/platform_gdi_helpers.h"
+#include "tests/platform/GdiHelpers.h"
 
 using gdi_test::MemoryCanvas;
 using gdi_test::TestWindow;

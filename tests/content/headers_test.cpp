@@ -1,5 +1,5 @@
 // The main window's summary and guards, and the three header views.
-#include "tests/core/ImageTest.h"
+#include "tests/fixtures/ImageTest.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

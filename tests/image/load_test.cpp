@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "image/FileView.h"
-#include "tests/core/ImageTest.h"
+#include "tests/fixtures/ImageTest.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

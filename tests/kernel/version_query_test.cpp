@@ -6,7 +6,7 @@
 
 #include "platform/win32/kernel.h"
 #include "platform/win32/verinfo.h"
-#include "tests/core/metadata_version_fixture.h"
+#include "tests/fixtures/VersionResource.h"
 
 using namespace kv::fixtures;
 using namespace kv::fixtures::version;

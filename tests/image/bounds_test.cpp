@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "image/FileView.h"
-#include "tests/core/ImageTest.h"
+#include "tests/fixtures/ImageTest.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

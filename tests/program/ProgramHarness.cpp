@@ -1,4 +1,4 @@
-#include "tests/gui/ProgramHarness.h"
+#include "tests/program/ProgramHarness.h"
 
 #include "app/KorvaneApp.h"
 #include "mainwnd/KorvaneDlg.h"

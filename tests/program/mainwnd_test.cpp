@@ -5,7 +5,7 @@
 #include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
-#include "tests/gui/ProgramHarness.h"
+#include "tests/program/ProgramHarness.h"
 
 using kv::fixtures::PeBuilder;
 using kv::fixtures::TempDir;
