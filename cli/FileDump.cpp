@@ -1,16 +1,17 @@
 #include "cli/FileDump.h"
+#include "cli/FileList.h"
 
 #include "image/FileInfo.h"
 #include "image/PeLoader.h"
-#include "platform/win32/codepage.h"
 #include "res/resource.h"
 
 FileDump DumpFile(const std::string& path)
 {
     FileDump dump;
     dump.path = path;
-    const std::string ansiPath = kv::Utf8ToAnsi(path);
-    const PeLoadResult result = LoadPeImage(ansiPath.c_str());
+    const OpenablePath openable(path);
+    const char* ansiPath = openable.Ansi().c_str();
+    const PeLoadResult result = LoadPeImage(ansiPath);
     dump.loaded = result.ok;
     if (!result.ok) {
         dump.load = result.failure;
@@ -41,6 +42,6 @@ FileDump DumpFile(const std::string& path)
     if (holds(IDC_MORE_EXPORTS))
         dump.exports = ExportContent();
     // What the metadata worker writes into edits 1011 and 1008 after a load.
-    dump.metadata = MetadataDump{CreationDateText(ansiPath.c_str()), GetFileVersionString(ansiPath.c_str())};
+    dump.metadata = MetadataDump{CreationDateText(ansiPath), GetFileVersionString(ansiPath)};
     return dump;
 }

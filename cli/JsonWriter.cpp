@@ -6,6 +6,30 @@
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence at the start of `s` (no overlong form, no
+// surrogate, nothing above U+10FFFF), or 0 when there is none.
+size_t Utf8SequenceLength(std::string_view s)
+{
+    auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+    auto continuation = [&](size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+        return i < s.size() && byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+        return continuation(1, low, high) && continuation(2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+        return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
+}
+
 class Json {
 public:
     std::string out;
@@ -14,6 +38,37 @@ public:
     void Utf8(std::string_view s)
     {
         out += '"';
+        Escaped(s);
+        out += '"';
+    }
+    // A path: bytes, normally UTF-8. A byte that is not part of a valid UTF-8 sequence is
+    // written as the escape \udcXX (XX the byte): the lone surrogate that file-name decoders
+    // such as Python's "surrogateescape" turn back into the same byte, so no path is lost.
+    void Path(std::string_view bytes)
+    {
+        out += '"';
+        while (!bytes.empty()) {
+            size_t valid = 0;
+            while (valid < bytes.size()) {
+                const size_t length = Utf8SequenceLength(bytes.substr(valid));
+                if (!length)
+                    break;
+                valid += length;
+            }
+            Escaped(bytes.substr(0, valid));
+            bytes.remove_prefix(valid);
+            if (!bytes.empty()) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\udc%02x", static_cast<unsigned char>(bytes[0]));
+                out += esc;
+                bytes.remove_prefix(1);
+            }
+        }
+        out += '"';
+    }
+    // Appends valid UTF-8 with JSON's escapes, without quotes.
+    void Escaped(std::string_view s)
+    {
         for (const char c : s) {
             const unsigned char u = static_cast<unsigned char>(c);
             if (c == '"' || c == '\\') {
@@ -27,7 +82,6 @@ public:
                 out += c;
             }
         }
-        out += '"';
     }
     // A text of the program (code page bytes).
     void Text(const CString& s) { Utf8(kv::AnsiToUtf8(s.str())); }
@@ -84,9 +138,7 @@ std::string ToJson(const FileDump& d)
     Json j;
     j.out += '{';
     j.Key("path");
-    // Arguments are normally UTF-8; the round trip through the code page makes any stray
-    // byte valid UTF-8 too, so the line is always valid JSON.
-    j.Utf8(kv::AnsiToUtf8(kv::Utf8ToAnsi(d.path)));
+    j.Path(d.path);
     j.out += ", ";
     j.Key("load");
     if (!d.loaded) {

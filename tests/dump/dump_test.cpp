@@ -1,5 +1,7 @@
-// korvane-dump, run as a program: exit codes, --help, the JSON shape, the readable text.
+// korvane-dump, run as a program: exit codes, --help, the JSON shape, the readable text, and
+// the many files it takes: folders walked, lists of paths, names that are not UTF-8.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,13 +21,17 @@ struct DumpRun {
     std::string out, err;
 };
 
-DumpRun Dump(const std::vector<std::string>& args, const TempDir& dir)
+// Runs korvane-dump with its outputs in `dir`, and standard input from `input` when given.
+// A run that would wait (on a FIFO, say) is stopped and reads as status -1.
+DumpRun Dump(const std::vector<std::string>& args, const TempDir& dir, const std::string& input = "")
 {
-    std::string command = std::string("'") + KV_DUMP_PATH + "'";
+    std::string command = std::string("timeout 60 '") + KV_DUMP_PATH + "'";
     for (const std::string& a : args)
         command += " '" + a + "'";
     const std::string outPath = dir.File("stdout"), errPath = dir.File("stderr");
     command += " >'" + outPath + "' 2>'" + errPath + "'";
+    if (!input.empty())
+        command += " <'" + input + "'";
     const int raw = std::system(command.c_str());
     auto slurp = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
@@ -33,7 +39,8 @@ DumpRun Dump(const std::vector<std::string>& args, const TempDir& dir)
         s << f.rdbuf();
         return s.str();
     };
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(outPath), slurp(errPath)};
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return {status == 124 ? -1 : status, slurp(outPath), slurp(errPath)};
 }
 
 std::vector<std::string> Lines(const std::string& s)
@@ -55,7 +62,7 @@ TEST(Dump, ExitStatusAndHelp)
     const std::string good = SampleDll().Write(dir.File("good.dll"));
     const DumpRun help = Dump({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(Has(help.out, "usage: korvane-dump [--json] FILE...")) << help.out;
+    EXPECT_TRUE(Has(help.out, "usage: korvane-dump [--json] [--files-from LIST] PATH...")) << help.out;
     EXPECT_TRUE(Has(help.out, "Exit status")) << help.out;
 
     EXPECT_EQ(Dump({}, dir).status, 2);
@@ -132,4 +139,146 @@ TEST(Dump, JsonEscapesWhatAStringInTheFileMayHold)
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(Lines(run.out).size(), 1u);
     EXPECT_TRUE(Has(run.out, u8"[[\"A\\\"B\\\\C\\u000aD\uFFFD\", ")) << run.out;
+}
+
+namespace {
+
+// The "path" of each JSON line, as written (escapes kept).
+std::vector<std::string> JsonPaths(const std::string& out)
+{
+    std::vector<std::string> paths;
+    for (const std::string& line : Lines(out)) {
+        const std::string head = "{\"path\": \"";
+        const size_t end = line.find("\", \"load\": ");
+        paths.push_back(line.rfind(head, 0) == 0 && end != std::string::npos ? line.substr(head.size(), end - head.size())
+                                                                                : "<not a dump line: " + line + ">");
+    }
+    return paths;
+}
+
+void Mkdir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
+
+}  // namespace
+
+TEST(Dump, FolderIsWalkedInByteOrderWithoutFollowingLinksOrWaitingOnFifos)
+{
+    TempDir dir;
+    const std::string tree = dir.File("tree");
+    Mkdir(tree);
+    Mkdir(tree + "/b");
+    Mkdir(tree + "/b/deeper");
+    Mkdir(tree + "/empty");
+    SampleDll().Write(tree + "/a.dll");
+    SampleDll().Write(tree + "/B.dll");
+    SampleDll().Write(tree + "/b/deeper/z.dll");
+    WriteFile(tree + "/b/not-pe.exe", {'N', 'O'});
+    SampleDll().Write(tree + "/c.dll");
+    ASSERT_EQ(::mkfifo((tree + "/b/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("..", (tree + "/b/deeper/loop").c_str()), 0);  // would walk forever
+    ASSERT_EQ(::symlink("../a.dll", (tree + "/b/link.dll").c_str()), 0);
+
+    const DumpRun run = Dump({"--json", tree}, dir);
+    EXPECT_EQ(run.status, 1) << "one file failed to load\n" << run.err;
+    const std::vector<std::string> expected = {tree + "/B.dll", tree + "/a.dll", tree + "/b/deeper/z.dll",
+                                               tree + "/b/not-pe.exe", tree + "/c.dll"};
+    EXPECT_EQ(JsonPaths(run.out), expected);
+    EXPECT_TRUE(Has(Lines(run.out)[3], u8"\"load\": \"不是有效的PE文件\"}")) << run.out;
+    for (const std::string& line :
+         {tree + "/b/fifo: skipped: a FIFO, not a regular file", tree + "/b/deeper/loop: skipped: a symbolic link, not followed",
+          tree + "/b/link.dll: skipped: a symbolic link, not followed", tree + u8"/b/not-pe.exe: 不是有效的PE文件"})
+        EXPECT_TRUE(Has(run.err, "korvane-dump: " + line + "\n")) << line << "\n" << run.err;
+
+    // Named on the command line, a link to the folder is walked; a FIFO is a file that fails.
+    ASSERT_EQ(::symlink(tree.c_str(), dir.File("named-link").c_str()), 0);
+    const DumpRun named = Dump({"--json", dir.File("named-link"), tree + "/b/fifo"}, dir);
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(JsonPaths(named.out).size(), 6u) << named.out;
+    EXPECT_EQ(JsonPaths(named.out).front(), dir.File("named-link") + "/B.dll");
+
+    // The text form: one block per file, in the same order.
+    const DumpRun text = Dump({tree + "/b"}, dir);
+    EXPECT_EQ(text.status, 1);
+    const size_t z = text.out.find("/b/deeper/z.dll\n"), bad = text.out.find("/b/not-pe.exe\n");
+    EXPECT_TRUE(z != std::string::npos && bad != std::string::npos && z < bad) << text.out;
+}
+
+TEST(Dump, FilesFromAListOrStandardInput)
+{
+    TempDir dir;
+    const std::string tree = dir.File("tree");
+    Mkdir(tree);
+    SampleDll().Write(tree + "/one.dll");
+    SampleDll().Write(tree + "/two.dll");
+    const std::string spaced = SampleDll().Write(dir.File(" spaced name .dll"));
+    const std::string list = dir.File("list");
+    WriteFile(list, [&] {
+        const std::string text = spaced + "\n\n" + dir.File("missing.dll") + "\n" + tree + "\n" + tree + "/one.dll";
+        return Bytes(text.begin(), text.end());  // the last line without a line break
+    }());
+
+    const std::vector<std::string> expected = {spaced, dir.File("missing.dll"), tree + "/one.dll", tree + "/two.dll",
+                                               tree + "/one.dll"};
+    const DumpRun fromFile = Dump({"--json", tree + "/two.dll", "--files-from", list}, dir);
+    EXPECT_EQ(fromFile.status, 1) << "missing.dll failed\n" << fromFile.err;
+    std::vector<std::string> withOperand = {tree + "/two.dll"};
+    withOperand.insert(withOperand.end(), expected.begin(), expected.end());
+    EXPECT_EQ(JsonPaths(fromFile.out), withOperand);
+
+    const DumpRun fromStdin = Dump({"--json", "--files-from=-"}, dir, list);
+    EXPECT_EQ(fromStdin.status, 1);
+    EXPECT_EQ(JsonPaths(fromStdin.out), expected);
+}
+
+TEST(Dump, UsageErrorsStopBeforeAnythingIsPrinted)
+{
+    TempDir dir;
+    const std::string good = SampleDll().Write(dir.File("good.dll"));
+    Mkdir(dir.File("folder"));
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{good, "--jsn"}, "korvane-dump: unknown option --jsn\n"},
+        {{good, "--files-from"}, "korvane-dump: --files-from needs a LIST"},
+        {{good, "--files-from", dir.File("no-list")}, "korvane-dump: cannot read the list "},
+        {{good, "--files-from", dir.File("folder")}, "Is a directory"},
+        {{}, "korvane-dump: no file given\n"},
+    };
+    for (const auto& c : cases) {
+        const DumpRun run = Dump(c.args, dir);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_TRUE(Has(run.err, c.message)) << run.err;
+        EXPECT_TRUE(Has(run.err, "usage: korvane-dump")) << run.err;
+    }
+    const DumpRun version = Dump({"--version"}, dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "korvane-dump " KV_VERSION "\n");
+}
+
+TEST(Dump, NamesThatAreNotUtf8AreDumpedAndWrittenWithoutLoss)
+{
+    // Bytes C4 E3 are not UTF-8 but read as GB18030 they are the name "你": the dump must
+    // open the file of these bytes, not the one called "你".
+    TempDir dir;
+    const std::string tree = dir.File("tree");
+    Mkdir(tree);
+    SampleDll().Write(tree + "/\xC4\xE3.dll");
+    WriteFile(tree + u8"/你.dll", {'N', 'O'});
+    SampleDll().Write(tree + "/line\nbreak\xFF.dll");
+
+    const DumpRun run = Dump({"--json", tree}, dir);
+    EXPECT_EQ(run.status, 1) << "only the file called 你 fails\n" << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(JsonPaths(run.out),
+              (std::vector<std::string>{tree + "/line\\u000abreak\\udcff.dll", tree + "/\\udcc4\\udce3.dll", tree + u8"/你.dll"}));
+    EXPECT_TRUE(Has(lines[0], "\"load\": \"ok\"")) << lines[0];
+    EXPECT_TRUE(Has(lines[1], "\"load\": \"ok\"")) << lines[1];
+    EXPECT_TRUE(Has(lines[1], u8"\"1004\": \"sample.dll\"")) << "the exports of the right file\n" << lines[1];
+
+    // The text form and the messages keep the bytes as they are.
+    const DumpRun text = Dump({tree + "/\xC4\xE3.dll"}, dir);
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(Has(text.out, " " + tree + "/\xC4\xE3.dll\n")) << text.out;
 }

@@ -1,0 +1,42 @@
+// The files korvane-dump is given: paths on the command line or in lists, a folder walked
+// for the files in it. Each file is handed on as it is found, so nothing is held.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+struct PathVisitor {
+    // A file to dump (a path named directly, or a regular file found in a folder).
+    std::function<void(const std::string& path)> file;
+    // Something not dumped. failure: whether it counts as a failed file in the exit status
+    // (a folder that cannot be read), not only a note (a link or a FIFO passed over).
+    std::function<void(const std::string& path, const std::string& why, bool failure)> note;
+};
+
+// A path as named: a folder (a link to one too, since it was named) is walked recursively in
+// byte order of the names, handing on its regular files; inside it no link is followed, and
+// FIFOs, sockets and devices are passed over with a note. Anything else is a file to dump,
+// whose load then tells what is wrong with it.
+void VisitPath(const std::string& path, const PathVisitor& visitor);
+
+// Each line of `list` (the line break taken off, empty lines passed over) as VisitPath does.
+// Returns false, with the reason in `error`, when the list cannot be read to its end.
+bool VisitList(std::FILE* list, const PathVisitor& visitor, std::string& error);
+
+// The path the program's code page can open. Paths are bytes on this system; one whose bytes
+// do not survive the conversion to the code page and back (not UTF-8, say) would open another
+// name, so it is opened here and its descriptor is named instead.
+class OpenablePath {
+public:
+    explicit OpenablePath(const std::string& path);
+    ~OpenablePath();
+    OpenablePath(const OpenablePath&) = delete;
+    OpenablePath& operator=(const OpenablePath&) = delete;
+
+    const std::string& Ansi() const { return m_ansi; }
+
+private:
+    std::string m_ansi;
+    int m_fd = -1;
+};
