@@ -1,7 +1,6 @@
 #include "platform/win32/kernel/version_resource.h"
 
-#include <cstring>
-
+#include "platform/win32/byteview.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/pe.h"
 
@@ -16,25 +15,9 @@ const DWORD kVsVersionInfo = 1;
 const uint64_t kPe32RvaCount = 92, kPe32Directories = 96;
 const uint64_t kPe64RvaCount = 108, kPe64Directories = 112;
 
-// The file image, read only through these checks.
-struct Image {
-    const BYTE* base;
-    uint64_t size;
-
-    bool Holds(uint64_t offset, uint64_t length) const { return offset <= size && length <= size - offset; }
-    template <class T>
-    bool Get(uint64_t offset, T& out) const
-    {
-        if (!Holds(offset, sizeof(T)))
-            return false;
-        std::memcpy(&out, base + offset, sizeof(T));
-        return true;
-    }
-};
-
 class Lookup {
 public:
-    explicit Lookup(Image image) : m_image(image) {}
+    explicit Lookup(ByteView image) : m_image(image) {}
 
     bool Run(uint64_t& offset, DWORD& length);
 
@@ -49,7 +32,7 @@ private:
 
     static const DWORD kFirst = 0xFFFFFFFFu;
 
-    Image m_image;
+    ByteView m_image;
     uint64_t m_sectionTable = 0;
     WORD m_sectionCount = 0;
     DWORD m_resourceRva = 0;
@@ -58,14 +41,14 @@ private:
 bool Lookup::ReadHeaders()
 {
     IMAGE_DOS_HEADER dos;
-    if (!m_image.Get(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0)
+    if (!m_image.Read(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0)
         return false;
     const uint64_t nt = static_cast<uint64_t>(dos.e_lfanew);
     DWORD signature = 0;
     IMAGE_FILE_HEADER file;
     WORD magic = 0;
-    if (!m_image.Get(nt, signature) || signature != IMAGE_NT_SIGNATURE || !m_image.Get(nt + 4, file) ||
-        !m_image.Get(nt + 24, magic))
+    if (!m_image.Read(nt, signature) || signature != IMAGE_NT_SIGNATURE || !m_image.Read(nt + 4, file) ||
+        !m_image.Read(nt + 24, magic))
         return false;
 
     const uint64_t optional = nt + 24;
@@ -83,9 +66,9 @@ bool Lookup::ReadHeaders()
     const uint64_t resourceEntryAt = directoriesAt + IMAGE_DIRECTORY_ENTRY_RESOURCE * sizeof(IMAGE_DATA_DIRECTORY);
     DWORD rvaCount = 0;
     IMAGE_DATA_DIRECTORY resources;
-    if (!m_image.Get(optional + rvaCountAt, rvaCount) || rvaCount <= IMAGE_DIRECTORY_ENTRY_RESOURCE ||
+    if (!m_image.Read(optional + rvaCountAt, rvaCount) || rvaCount <= IMAGE_DIRECTORY_ENTRY_RESOURCE ||
         resourceEntryAt + sizeof(IMAGE_DATA_DIRECTORY) > file.SizeOfOptionalHeader ||
-        !m_image.Get(optional + resourceEntryAt, resources) || resources.VirtualAddress == 0)
+        !m_image.Read(optional + resourceEntryAt, resources) || resources.VirtualAddress == 0)
         return false;
 
     m_sectionTable = optional + file.SizeOfOptionalHeader;
@@ -98,20 +81,17 @@ bool Lookup::RvaToOffset(uint64_t rva, uint64_t length, uint64_t& offset) const
 {
     if (rva > 0xFFFFFFFFu)  // beyond the 32-bit address space of the image
         return false;
-    for (WORD i = 0; i < m_sectionCount; ++i) {
-        IMAGE_SECTION_HEADER s{};
-        if (!m_image.Get(m_sectionTable + uint64_t(i) * sizeof(s), s))
-            return false;
-        const uint64_t span = s.Misc.VirtualSize ? s.Misc.VirtualSize : s.SizeOfRawData;
-        if (rva < s.VirtualAddress || rva - s.VirtualAddress >= span)
-            continue;
-        const uint64_t delta = rva - s.VirtualAddress;
-        if (delta > s.SizeOfRawData || length > s.SizeOfRawData - delta)
-            return false;
-        offset = uint64_t(s.PointerToRawData) + delta;
-        return m_image.Holds(offset, length);
-    }
-    return false;
+    const auto s = FindSection(m_image, m_sectionTable, m_sectionCount, [rva](const IMAGE_SECTION_HEADER& h) {
+        const uint64_t span = h.Misc.VirtualSize ? h.Misc.VirtualSize : h.SizeOfRawData;
+        return rva >= h.VirtualAddress && rva - h.VirtualAddress < span;
+    });
+    if (!s)
+        return false;
+    const uint64_t delta = rva - s->VirtualAddress;
+    if (delta > s->SizeOfRawData || length > s->SizeOfRawData - delta)
+        return false;
+    offset = uint64_t(s->PointerToRawData) + delta;
+    return m_image.Holds(offset, length);
 }
 
 bool Lookup::FindEntry(DWORD directory, DWORD id, IMAGE_RESOURCE_DIRECTORY_ENTRY& entry) const
@@ -119,7 +99,7 @@ bool Lookup::FindEntry(DWORD directory, DWORD id, IMAGE_RESOURCE_DIRECTORY_ENTRY
     const uint64_t rva = uint64_t(m_resourceRva) + directory;
     uint64_t at = 0;
     IMAGE_RESOURCE_DIRECTORY dir;
-    if (!RvaToOffset(rva, sizeof(dir), at) || !m_image.Get(at, dir))
+    if (!RvaToOffset(rva, sizeof(dir), at) || !m_image.Read(at, dir))
         return false;
     // All of the entries must be there: a count that runs past the data ends the lookup.
     const uint64_t count = uint64_t(dir.NumberOfNamedEntries) + dir.NumberOfIdEntries;
@@ -127,10 +107,10 @@ bool Lookup::FindEntry(DWORD directory, DWORD id, IMAGE_RESOURCE_DIRECTORY_ENTRY
     if (count == 0 || !RvaToOffset(rva + sizeof(dir), count * sizeof(entry), entries))
         return false;
     if (id == kFirst)
-        return m_image.Get(entries, entry);
+        return m_image.Read(entries, entry);
     // Named entries come first; ids are looked for among the id entries only.
     for (uint64_t i = dir.NumberOfNamedEntries; i < count; ++i) {
-        if (m_image.Get(entries + i * sizeof(entry), entry) && entry.Name == id)
+        if (m_image.Read(entries + i * sizeof(entry), entry) && entry.Name == id)
             return true;
     }
     return false;
@@ -158,7 +138,7 @@ bool Lookup::Run(uint64_t& offset, DWORD& length)
 
     IMAGE_RESOURCE_DATA_ENTRY data;
     uint64_t at = 0;
-    if (!RvaToOffset(uint64_t(m_resourceRva) + language.OffsetToData, sizeof(data), at) || !m_image.Get(at, data) ||
+    if (!RvaToOffset(uint64_t(m_resourceRva) + language.OffsetToData, sizeof(data), at) || !m_image.Read(at, data) ||
         data.Size == 0 || !RvaToOffset(data.OffsetToData, data.Size, offset))
         return false;
     length = data.Size;
@@ -170,7 +150,7 @@ bool Lookup::Run(uint64_t& offset, DWORD& length)
 
 bool LocateVersionResource(const BYTE* image, uint64_t size, uint64_t& offset, DWORD& length)
 {
-    return Lookup(Image{image, size}).Run(offset, length);
+    return Lookup(ByteView(image, size)).Run(offset, length);
 }
 
 bool ReadVersionResource(const char* path, std::vector<BYTE>& resource)

@@ -1,7 +1,8 @@
 // Decoding .bmp files and .ico files (device-independent bitmaps, uncompressed, 1 to 32 bits per
-// pixel; PNG images inside icons). Every read is checked against the size first.
+// pixel; PNG images inside icons). Every read goes through the byte view's checks.
 #include <cstdint>
 
+#include "platform/win32/byteview.h"
 #include "platform/win32/user/gdi/gdi_internal.h"
 
 namespace kv::win::gdi {
@@ -14,37 +15,22 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kIconDirSize = 6;
 constexpr size_t kIconEntrySize = 16;
 
-class Bytes {
-public:
-    Bytes(const unsigned char* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
-    bool Has(uint64_t offset, uint64_t length) const { return offset <= m_size && length <= m_size - offset; }
-    uint8_t U8(size_t at) const { return m_data[at]; }
-    uint16_t U16(size_t at) const { return uint16_t(m_data[at] | m_data[at + 1] << 8); }
-    uint32_t U32(size_t at) const { return uint32_t(U16(at)) | uint32_t(U16(at + 2)) << 16; }
-    int32_t I32(size_t at) const { return int32_t(U32(at)); }
-    Bytes Sub(size_t offset, size_t length) const { return Bytes(m_data + offset, length); }
-    const unsigned char* Data() const { return m_data; }
-    size_t Size() const { return m_size; }
-
-private:
-    const unsigned char* m_data;
-    size_t m_size;
-};
+using kv::ByteView;
 
 // A DIB whose BITMAPINFOHEADER starts at offset 0 of dib. bitsAt: where the pixels start (0:
 // right after the colour table). An icon image has a doubled height and an AND mask after the
 // colour pixels; its transparency goes into the alpha channel.
-std::optional<DecodedImage> DecodeDib(const Bytes& dib, uint64_t bitsAt, bool icon)
+std::optional<DecodedImage> DecodeDib(const ByteView& dib, uint64_t bitsAt, bool icon)
 {
-    if (!dib.Has(0, kInfoHeaderSize))
+    if (!dib.Holds(0, kInfoHeaderSize))
         return std::nullopt;
-    const uint32_t headerSize = dib.U32(0);
-    const int32_t width = dib.I32(4);
-    const int32_t rawHeight = dib.I32(8);
-    const int bitCount = dib.U16(14);
-    const uint32_t compression = dib.U32(16);
-    const uint32_t colorsUsed = dib.U32(32);
-    if (headerSize < kInfoHeaderSize || !dib.Has(0, headerSize) || compression != kBiRgb)
+    const uint32_t headerSize = dib.Get<uint32_t>(0);
+    const int32_t width = dib.Get<int32_t>(4);
+    const int32_t rawHeight = dib.Get<int32_t>(8);
+    const int bitCount = dib.Get<uint16_t>(14);
+    const uint32_t compression = dib.Get<uint32_t>(16);
+    const uint32_t colorsUsed = dib.Get<uint32_t>(32);
+    if (headerSize < kInfoHeaderSize || !dib.Holds(0, headerSize) || compression != kBiRgb)
         return std::nullopt;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return std::nullopt;
@@ -57,17 +43,17 @@ std::optional<DecodedImage> DecodeDib(const Bytes& dib, uint64_t bitsAt, bool ic
     uint64_t paletteCount = 0;
     if (bitCount <= 8) {
         paletteCount = colorsUsed ? colorsUsed : (uint64_t(1) << bitCount);
-        if (paletteCount > 256 || !dib.Has(paletteAt, paletteCount * 4))
+        if (paletteCount > 256 || !dib.Holds(paletteAt, paletteCount * 4))
             return std::nullopt;
     }
     if (bitsAt == 0)
         bitsAt = paletteAt + paletteCount * 4;
     const uint64_t stride = ((uint64_t(width) * bitCount + 31) / 32) * 4;
-    if (!dib.Has(bitsAt, stride * uint64_t(height)))
+    if (!dib.Holds(bitsAt, stride * uint64_t(height)))
         return std::nullopt;
     const uint64_t maskAt = bitsAt + stride * uint64_t(height);
     const uint64_t maskStride = ((uint64_t(width) + 31) / 32) * 4;
-    const bool hasMask = icon && dib.Has(maskAt, maskStride * uint64_t(height));
+    const bool hasMask = icon && dib.Holds(maskAt, maskStride * uint64_t(height));
     if (icon && !hasMask && bitCount != 32)
         return std::nullopt;
 
@@ -75,7 +61,7 @@ std::optional<DecodedImage> DecodeDib(const Bytes& dib, uint64_t bitsAt, bool ic
         if (index >= paletteCount)
             return qRgb(0, 0, 0);
         const size_t at = size_t(paletteAt + index * 4);
-        return qRgb(dib.U8(at + 2), dib.U8(at + 1), dib.U8(at));
+        return qRgb(dib.Get<uint8_t>(at + 2), dib.Get<uint8_t>(at + 1), dib.Get<uint8_t>(at));
     };
 
     QImage image(int(width), int(height), icon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -88,29 +74,29 @@ std::optional<DecodedImage> DecodeDib(const Bytes& dib, uint64_t bitsAt, bool ic
         for (int x = 0; x < width; ++x) {
             switch (bitCount) {
             case 1:
-                out[x] = paletteColor((dib.U8(row + size_t(x) / 8) >> (7 - x % 8)) & 1);
+                out[x] = paletteColor((dib.Get<uint8_t>(row + size_t(x) / 8) >> (7 - x % 8)) & 1);
                 break;
             case 4:
-                out[x] = paletteColor((dib.U8(row + size_t(x) / 2) >> (x % 2 ? 0 : 4)) & 0x0F);
+                out[x] = paletteColor((dib.Get<uint8_t>(row + size_t(x) / 2) >> (x % 2 ? 0 : 4)) & 0x0F);
                 break;
             case 8:
-                out[x] = paletteColor(dib.U8(row + size_t(x)));
+                out[x] = paletteColor(dib.Get<uint8_t>(row + size_t(x)));
                 break;
             case 16: {  // 5-5-5
-                const uint16_t v = dib.U16(row + size_t(x) * 2);
+                const uint16_t v = dib.Get<uint16_t>(row + size_t(x) * 2);
                 out[x] = qRgb((v >> 10 & 31) * 255 / 31, (v >> 5 & 31) * 255 / 31, (v & 31) * 255 / 31);
                 break;
             }
             case 24: {
                 const size_t at = row + size_t(x) * 3;
-                out[x] = qRgb(dib.U8(at + 2), dib.U8(at + 1), dib.U8(at));
+                out[x] = qRgb(dib.Get<uint8_t>(at + 2), dib.Get<uint8_t>(at + 1), dib.Get<uint8_t>(at));
                 break;
             }
             case 32: {
                 const size_t at = row + size_t(x) * 4;
-                const int alpha = icon ? dib.U8(at + 3) : 255;
+                const int alpha = icon ? dib.Get<uint8_t>(at + 3) : 255;
                 anyAlpha = anyAlpha || alpha != 0;
-                out[x] = qRgba(dib.U8(at + 2), dib.U8(at + 1), dib.U8(at), alpha);
+                out[x] = qRgba(dib.Get<uint8_t>(at + 2), dib.Get<uint8_t>(at + 1), dib.Get<uint8_t>(at), alpha);
                 break;
             }
             }
@@ -122,7 +108,7 @@ std::optional<DecodedImage> DecodeDib(const Bytes& dib, uint64_t bitsAt, bool ic
             const size_t row = size_t(maskAt + maskStride * uint64_t(height - 1 - y));
             QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < width; ++x) {
-                const bool transparent = (dib.U8(row + size_t(x) / 8) >> (7 - x % 8)) & 1;
+                const bool transparent = (dib.Get<uint8_t>(row + size_t(x) / 8) >> (7 - x % 8)) & 1;
                 out[x] = transparent ? qRgba(0, 0, 0, 0) : (out[x] | 0xFF000000u);
             }
         }
@@ -130,13 +116,13 @@ std::optional<DecodedImage> DecodeDib(const Bytes& dib, uint64_t bitsAt, bool ic
     return DecodedImage{image, bitCount};
 }
 
-bool IsPng(const Bytes& bytes)
+bool IsPng(const ByteView& bytes)
 {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!bytes.Has(0, sizeof kSignature))
+    if (!bytes.Holds(0, sizeof kSignature))
         return false;
     for (size_t i = 0; i < sizeof kSignature; ++i)
-        if (bytes.U8(i) != kSignature[i])
+        if (bytes.Get<uint8_t>(i) != kSignature[i])
             return false;
     return true;
 }
@@ -145,12 +131,12 @@ bool IsPng(const Bytes& bytes)
 
 std::optional<DecodedImage> DecodeBmpFile(const unsigned char* data, size_t size)
 {
-    const Bytes file(data, size);
-    if (!file.Has(0, kFileHeaderSize + kInfoHeaderSize) || file.U8(0) != 'B' || file.U8(1) != 'M')
+    const ByteView file(data, size);
+    if (!file.Holds(0, kFileHeaderSize + kInfoHeaderSize) || file.Get<uint8_t>(0) != 'B' || file.Get<uint8_t>(1) != 'M')
         return std::nullopt;
-    const Bytes dib = file.Sub(kFileHeaderSize, file.Size() - kFileHeaderSize);
+    const ByteView dib = file.Sub(kFileHeaderSize, file.Size() - kFileHeaderSize);
     // bfOffBits counts from the file's start; a value that cannot be right is ignored.
-    const uint32_t offBits = file.U32(10);
+    const uint32_t offBits = file.Get<uint32_t>(10);
     const uint64_t bitsAt = offBits >= kFileHeaderSize + kInfoHeaderSize ? offBits - kFileHeaderSize : 0;
     return DecodeDib(dib, bitsAt, false);
 }
@@ -158,21 +144,21 @@ std::optional<DecodedImage> DecodeBmpFile(const unsigned char* data, size_t size
 std::vector<DecodedImage> DecodeIcoFile(const unsigned char* data, size_t size)
 {
     std::vector<DecodedImage> images;
-    const Bytes file(data, size);
-    if (!file.Has(0, kIconDirSize) || file.U16(0) != 0 || file.U16(2) != 1)
+    const ByteView file(data, size);
+    if (!file.Holds(0, kIconDirSize) || file.Get<uint16_t>(0) != 0 || file.Get<uint16_t>(2) != 1)
         return images;
-    const size_t count = file.U16(4);
-    if (!file.Has(kIconDirSize, count * kIconEntrySize))
+    const size_t count = file.Get<uint16_t>(4);
+    if (!file.Holds(kIconDirSize, count * kIconEntrySize))
         return images;
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = kIconDirSize + i * kIconEntrySize;
-        const uint32_t length = file.U32(entry + 8);
-        const uint32_t offset = file.U32(entry + 12);
-        if (!file.Has(offset, length) || length > uint32_t(INT32_MAX))
+        const uint32_t length = file.Get<uint32_t>(entry + 8);
+        const uint32_t offset = file.Get<uint32_t>(entry + 12);
+        if (!file.Holds(offset, length) || length > uint32_t(INT32_MAX))
             continue;
-        const Bytes image = file.Sub(offset, length);
+        const ByteView image = file.Sub(offset, length);
         if (IsPng(image)) {
-            QImage png = QImage::fromData(image.Data(), int(image.Size()), "PNG");
+            QImage png = QImage::fromData(image.Base(), int(image.Size()), "PNG");
             if (!png.isNull())
                 images.push_back({png.convertToFormat(QImage::Format_ARGB32), 32});
         } else if (auto dib = DecodeDib(image, 0, true)) {
