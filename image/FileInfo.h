@@ -20,14 +20,3 @@ CString CreationDateText(const char* path);
 // version resource (or it cannot be read); empty without translations or FileVersion strings.
 CString GetFileVersionString(const char* path);
 
-// ---- the worker, in the GUI program only (FileInfoThread.cpp)
-
-// Called by the browse command on the GUI thread after each successful load, before it
-// starts the worker: records the path, the main window (through g_pMainDlg) and a new load
-// generation. A worker writes only while its load is still the latest one.
-void NoteNewLoad(const char* path);
-
-// The worker's thread function: writes the creation date into edit 1011, then the file
-// version into edit 1008, of the main window, for the load that NoteNewLoad recorded last
-// when it started. Its parameter is not used; it returns 1.
-UINT FileInfoThreadProc(LPVOID param);

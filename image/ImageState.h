@@ -1,23 +1,55 @@
 // The image state: where the loaded file's structures lie in its read-only mapped view.
 // Written only by a successful load and by the main window's initialisation (which empties
-// it); every other part of the program only reads it.
+// it); every other part of the program only reads it, through the g_ names below.
 #pragma once
 
+#include "image/FileView.h"
 #include "platform/win32/pe.h"
 
-// Header members
-extern const IMAGE_DOS_HEADER* g_pDosHeader;          // base of the view; 0 when no file is loaded
-extern const IMAGE_NT_HEADERS32* g_pNtHeaders;        // base + e_lfanew
-extern const IMAGE_FILE_HEADER* g_pFileHeader;        // base + e_lfanew + 4
-extern const IMAGE_OPTIONAL_HEADER32* g_pOptionalHeader;  // base + e_lfanew + 24
-extern const IMAGE_SECTION_HEADER* g_pSectionHeaders;  // base + e_lfanew + 248
-// Located-directory members
-extern const IMAGE_IMPORT_DESCRIPTOR* g_pImportDescriptors;
-extern const IMAGE_EXPORT_DIRECTORY* g_pExportDirectory;
-extern DWORD g_dwImportSectionVA;
-extern DWORD g_dwImportSectionRaw;
-extern DWORD g_dwExportSectionVA;
-extern DWORD g_dwExportSectionRaw;
+// The DOS header and the section table may be cut short by the end of the file (a file of
+// the two bytes "MZ" loads; the table may begin right at the end). Their members point at
+// types without fields, so nothing can read past the end through them: their fields are read
+// through LoadedView()'s checked reads. The other headers are set only when they lie wholly
+// inside the file.
+struct DosHeaderBytes;
+struct SectionTableBytes;
 
-// Sets every member to 0 (the view of an earlier file is no longer read).
+struct ImageState {
+    FileView view;  // the mapped view and the file's size: the bounds of every read
+    // Header members
+    const DosHeaderBytes* pDosHeader = nullptr;  // base of the view; 0 when no file is loaded
+    const IMAGE_NT_HEADERS32* pNtHeaders = nullptr;            // base + e_lfanew
+    const IMAGE_FILE_HEADER* pFileHeader = nullptr;            // base + e_lfanew + 4
+    const IMAGE_OPTIONAL_HEADER32* pOptionalHeader = nullptr;  // base + e_lfanew + 24
+    const SectionTableBytes* pSectionHeaders = nullptr;        // base + e_lfanew + 248
+    // Located-directory members: a directory and the section it was found in
+    const IMAGE_IMPORT_DESCRIPTOR* pImportDescriptors = nullptr;
+    const IMAGE_EXPORT_DIRECTORY* pExportDirectory = nullptr;
+    DWORD dwImportSectionVA = 0;
+    DWORD dwImportSectionRaw = 0;
+    DWORD dwExportSectionVA = 0;
+    DWORD dwExportSectionRaw = 0;
+};
+
+// Replaces the whole image state with `next`, whose view it takes over; the view it referred
+// to before is unmapped, since nothing reads it again.
+void ReplaceImageState(const ImageState& next);
+// Sets every member to 0 and releases the view.
 void EmptyImageState();
+
+namespace image_state_detail {
+extern ImageState current;  // written only by the two functions above
+}
+
+// The process-wide names, read-only.
+inline const DosHeaderBytes* const& g_pDosHeader = image_state_detail::current.pDosHeader;
+inline const IMAGE_NT_HEADERS32* const& g_pNtHeaders = image_state_detail::current.pNtHeaders;
+inline const IMAGE_FILE_HEADER* const& g_pFileHeader = image_state_detail::current.pFileHeader;
+inline const IMAGE_OPTIONAL_HEADER32* const& g_pOptionalHeader = image_state_detail::current.pOptionalHeader;
+inline const SectionTableBytes* const& g_pSectionHeaders = image_state_detail::current.pSectionHeaders;
+inline const IMAGE_IMPORT_DESCRIPTOR* const& g_pImportDescriptors = image_state_detail::current.pImportDescriptors;
+inline const IMAGE_EXPORT_DIRECTORY* const& g_pExportDirectory = image_state_detail::current.pExportDirectory;
+inline const DWORD& g_dwImportSectionVA = image_state_detail::current.dwImportSectionVA;
+inline const DWORD& g_dwImportSectionRaw = image_state_detail::current.dwImportSectionRaw;
+inline const DWORD& g_dwExportSectionVA = image_state_detail::current.dwExportSectionVA;
+inline const DWORD& g_dwExportSectionRaw = image_state_detail::current.dwExportSectionRaw;

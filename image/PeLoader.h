@@ -1,7 +1,9 @@
 // The load of a file into the image state, without any window: the command-line tool calls
-// it directly; the main window calls LoadPeFile, which shows the failure in a message box.
+// it directly; the main window calls LoadPeFile (image/glue/), which shows the failure in a
+// message box.
 #pragma once
 
+#include "image/FileView.h"
 #include "platform/mfc/cstring.h"
 
 struct PeLoadResult {
@@ -13,5 +15,7 @@ struct PeLoadResult {
 // state is exactly as it was.
 PeLoadResult LoadPeImage(const char* path);
 
-// As above, and shows a failure's text with AfxMessageBox. TRUE on success.
-BOOL LoadPeFile(const char* path);
+// The load from the bytes of a whole file already in memory: false, and the image state
+// untouched, unless they begin with "MZ"; otherwise the image state now refers to `view`
+// (which it unmaps when a later load replaces it, if it is a mapped view).
+bool LoadImageFromView(const FileView& view);

@@ -1,8 +1,8 @@
 #include "mainwnd/KorvaneDlg.h"
 
-#include "image/FileInfo.h"
+#include "image/glue/FileInfoThread.h"
 #include "image/ImageState.h"
-#include "image/PeLoader.h"
+#include "image/glue/LoadPeFile.h"
 #include "res/resource.h"
 #include "views/PEDosHeader.h"
 #include "views/PEExportTable.h"

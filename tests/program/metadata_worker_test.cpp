@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "image/FileInfo.h"
-#include "image/FileInfoThread.h"
+#include "image/glue/FileInfoThread.h"
 #include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/VersionResource.h"

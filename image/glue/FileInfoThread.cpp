@@ -4,7 +4,7 @@
 // worker's generation is still the latest. The GUI thread both makes new generations (in the
 // browse command) and carries out the writes, so no write can slip in between the test and
 // the write: the fields always end up describing the file loaded last.
-#include "image/FileInfoThread.h"
+#include "image/glue/FileInfoThread.h"
 
 #include <mutex>
 

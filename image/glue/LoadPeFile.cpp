@@ -1,3 +1,5 @@
+#include "image/glue/LoadPeFile.h"
+
 #include "image/PeLoader.h"
 #include "platform/mfc/app.h"
 
