@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormat,
                          ::testing::Values(FormatCase{"rgb24", 24, false}, FormatCase{"rgb24TopDown", 24, true},
                                            FormatCase{"palette8", 8, false}, FormatCase{"palette4", 4, false},
                                            FormatCase{"palette1", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct BrokenCase {
     const char* name;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"paletteBeyondTheEnd", [](Bytes& b) { Set32(b, 46, 200); }},
                       BrokenCase{"headerSizeBeyondTheEnd", [](Bytes& b) { Set32(b, 14, 0xFFFFFF00u); }},
                       BrokenCase{"bitsOffsetBeyondTheEnd", [](Bytes& b) { Set32(b, 10, 0xFFFFFFF0u); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A 32x32 image, green with its right half transparent, and a 16x16 red one.
 constexpr int kIconId = 9501;

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CombineCase{"xor", RGN_XOR, COMPLEXREGION, {0, 0, 15, 15}, {12, 12}, {7, 7}},
                       CombineCase{"diff", RGN_DIFF, COMPLEXREGION, {0, 0, 10, 10}, {2, 2}, {7, 7}},
                       CombineCase{"copy", RGN_COPY, SIMPLEREGION, {0, 0, 10, 10}, {9, 0}, {10, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 QWidget* WidgetOf(HWND hWnd)
 {

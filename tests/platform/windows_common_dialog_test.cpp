@@ -112,8 +112,9 @@ TEST(FileDialog, TheRealDialogFiltersInTheToolkitsFormAndReturnsACodePagePath)
     EXPECT_EQ(std::string(file), kv::Utf8ToAnsi(exe.u8string()));
     EXPECT_EQ(std::filesystem::current_path(), before);
     ASSERT_EQ(std::filesystem::exists(settings), settingsExisted) << "the dialog saved its history";
-    if (settingsExisted)
+    if (settingsExisted) {
         EXPECT_EQ(std::filesystem::last_write_time(settings), settingsWritten) << "the dialog saved its history";
+    }
     std::filesystem::remove_all(dir);
 }
 

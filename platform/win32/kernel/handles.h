@@ -11,7 +11,7 @@ namespace kv::kernel {
 
 // An open descriptor, closed when the last handle or view that needs it lets go.
 struct Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
+    explicit Descriptor(int openFd) : fd(openFd) {}
     ~Descriptor();
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
