@@ -1,10 +1,12 @@
 // Writes the files whose dump is kept byte for byte in expected/: a real-looking DLL, large
-// tables, names with bytes outside ASCII, damaged and cut files, and files that fail to load.
+// tables, names with bytes outside ASCII, damaged and cut files, files that fail to load, and
+// tables that claim more than the file holds.
 #include <cstdio>
 #include <string>
 
-#include "tests/fixtures/VersionResource.h"
+#include "tests/fixtures/HostileFiles.h"
 #include "tests/fixtures/PeBuilder.h"
+#include "tests/fixtures/VersionResource.h"
 
 using namespace kv::fixtures;
 
@@ -60,5 +62,10 @@ int main(int argc, char** argv)
     WriteFile(at("11-mz-only.exe"), {'M', 'Z'});
     WriteFile(at("12-not-mz.exe"), {'Z', 'M', 0, 0});
     WriteFile(at("13-empty.exe"), {});
+    // Small cases of tables that claim more than the file holds: every row they have, and
+    // names longer than a list cell shows, printed whole.
+    ImportRowsMultiplied(640).Write(at("14-import-rows-multiplied.dll"));
+    UnterminatedNames(1100).Write(at("15-unterminated-names.dll"));
+    SparseExports(5120).Write(at("16-sparse-exports.dll"));
     return 0;
 }

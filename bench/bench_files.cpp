@@ -1,0 +1,51 @@
+// Writes the files the benchmarks run on, with the fixture writer:
+//   kv_bench_files DIRECTORY
+// exports-N.dll (1, 1,000, 100,000 and 1,000,000 named exports), imports-2000.dll (20 DLLs
+// of 100 functions), sparse-2g.dll (a small DLL in a 2 GiB sparse file), tree/ (200 small
+// DLLs in 10 folders), and the hostile shapes at 32 KiB, 1 MiB and 64 MiB:
+// hostile-imports-*.dll, hostile-names-*.dll, hostile-sparse-exports-*.dll.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/fixtures/HostileFiles.h"
+#include "tests/fixtures/PeBuilder.h"
+
+using namespace kv::fixtures;
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    mkdir(dir.c_str(), 0755);
+    auto at = [&](const std::string& name) { return dir + "/" + name; };
+
+    for (const int count : {1, 1000, 100000, 1000000})
+        ManyExports(count).Write(at("exports-" + std::to_string(count) + ".dll"));
+    ManyImports(20, 100).Write(at("imports-2000.dll"));
+    SampleDll().SetFileSize(uint64_t(2) << 30).Write(at("sparse-2g.dll"));
+
+    const std::string tree = at("tree");
+    mkdir(tree.c_str(), 0755);
+    for (int folder = 0; folder < 10; ++folder) {
+        const std::string sub = tree + "/d" + std::to_string(folder);
+        mkdir(sub.c_str(), 0755);
+        for (int i = 0; i < 20; ++i)
+            (i % 2 ? SampleDll() : ManyExports(10 + i)).Write(sub + "/f" + std::to_string(i) + ".dll");
+    }
+
+    const struct {
+        const char* name;
+        uint64_t size;
+    } sizes[] = {{"32k", 32 << 10}, {"1m", 1 << 20}, {"64m", 64 << 20}};
+    for (const auto& s : sizes) {
+        ImportRowsMultiplied(s.size).Write(at(std::string("hostile-imports-") + s.name + ".dll"));
+        UnterminatedNames(s.size).Write(at(std::string("hostile-names-") + s.name + ".dll"));
+        SparseExports(s.size).Write(at(std::string("hostile-sparse-exports-") + s.name + ".dll"));
+    }
+    return 0;
+}
