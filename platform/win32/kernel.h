@@ -51,6 +51,9 @@ void SetLastError(DWORD code);
 // for write access, or for a mapping or view that could write, fails with ERROR_ACCESS_DENIED.
 // A directory, FIFO, socket or device is refused at the open (never blocking); a file of zero
 // bytes fails at the mapping. A view stays valid after its file and mapping handles are closed.
+// Share modes hold among the process's open file handles as on Windows: an open that the
+// sharing of another open refuses, or whose own sharing refuses another's access, fails with
+// ERROR_SHARING_VIOLATION.
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES sa,
                    DWORD creation, DWORD flags, HANDLE templateFile);
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);

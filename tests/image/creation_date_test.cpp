@@ -142,6 +142,17 @@ TEST(CreationDate, ShowsWhileTheLoaderHoldsTheFileAndForReadOnlyFiles)
     CloseHandle(loader);
 }
 
+TEST(CreationDate, UnknownWhileAnotherOpenOfTheFileSharesNoReading)
+{
+    TempDir dir;
+    const std::string path = kv::fixtures::WriteFile(dir.File("locked.exe"), {'M', 'Z'});
+    HANDLE exclusive = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CreationDateText(path.c_str()), "Unknown");
+    CloseHandle(exclusive);
+    EXPECT_NE(CreationDateText(path.c_str()), "Unknown");
+}
+
 TEST(CreationDate, UnknownWhenTheFileCannotBeOpened)
 {
     TempDir dir;

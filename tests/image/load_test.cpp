@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "image/FileView.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/kernel/handles.h"
 #include "tests/fixtures/ImageTest.h"
 #include "views/content/ViewContent.h"
 
@@ -78,6 +80,42 @@ TEST_F(LoadTest, EachFailureShowsItsTextAndLeavesTheLoadedFileInPlace)
         EXPECT_FALSE(IsMapped(c.path)) << c.path << ": a refused file's view is released at once";
     }
     EXPECT_EQ(SectionRows(), sectionsBefore);
+
+    // A file that another open holds without sharing reading cannot be opened.
+    const std::string held = PeBuilder().Write(dir.File("held.exe"));
+    HANDLE exclusive = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LoadPeImage(held.c_str()).failure, "打开文件失败");
+    EXPECT_TRUE(Snapshot() == before);
+    CloseHandle(exclusive);
+    EXPECT_TRUE(LoadPeImage(held.c_str()).ok);
+}
+
+TEST_F(LoadTest, TheLoadClosesBothOfItsHandlesOnEveryPath)
+{
+    const std::string held = PeBuilder().Write(dir.File("held.exe"));
+    HANDLE exclusive = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+    const std::string paths[] = {
+        SampleDll().Write(dir.File("ok.dll")),       // loaded
+        WriteFile(dir.File("mz.exe"), {'M', 'Z'}),    // loaded, headers outside the file
+        dir.File("missing.exe"),                       // the open fails
+        held,                                          // the open fails: sharing
+        WriteFile(dir.File("empty.exe"), {}),          // the mapping fails
+        WriteFile(dir.File("zm.exe"), {'Z', 'M'}),    // the "MZ" test fails
+    };
+    for (const std::string& path : paths) {
+        const size_t handles = kv::kernel::OpenHandleCount();
+        LoadPeImage(path.c_str());
+        EXPECT_EQ(kv::kernel::OpenHandleCount(), handles) << path;
+        // Nothing of the load holds the file open: an open that shares nothing succeeds.
+        if (path != held && path != dir.File("missing.exe")) {
+            HANDLE alone = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            EXPECT_NE(alone, INVALID_HANDLE_VALUE) << path;
+            CloseHandle(alone);
+        }
+    }
+    CloseHandle(exclusive);
 }
 
 TEST_F(LoadTest, AViewThatCannotBeMappedFailsWithItsOwnText)
@@ -93,8 +131,10 @@ TEST_F(LoadTest, AViewThatCannotBeMappedFailsWithItsOwnText)
             statm >> pages;
             limit.rlim_cur = pages * 4096 + (256ull << 20);
             setrlimit(RLIMIT_AS, &limit);
+            const size_t handles = kv::kernel::OpenHandleCount();
             const PeLoadResult r = LoadPeImage(path.c_str());
-            _exit(!r.ok && r.failure == "映射文件视图到地址空间失败" && !g_pDosHeader ? 0 : 1);
+            const bool closed = kv::kernel::OpenHandleCount() == handles;  // both handles
+            _exit(!r.ok && r.failure == "映射文件视图到地址空间失败" && !g_pDosHeader && closed ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -194,6 +194,67 @@ TEST(KernelFiles, ReadsSizeAndBytesAndTwoReadersMayShareAFile)
     CloseHandle(second);
 }
 
+TEST(KernelFiles, ShareModesOfOpenFilesDecideWhetherAnotherOpenSucceeds)
+{
+    TempDir dir;
+    const std::string path = WriteFile(dir.File("s.bin"), {'M', 'Z'});
+    const std::string other = WriteFile(dir.File("other.bin"), {'M', 'Z'});
+    auto open = [](const std::string& p, DWORD access, DWORD share) {
+        return CreateFileA(p.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const DWORD kBoth = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    // A first open, then a second one; the second needs the first's sharing for its reading,
+    // and the first's reading needs the second's sharing.
+    const struct {
+        DWORD firstAccess, firstShare, secondAccess, secondShare;
+        bool secondOpens;
+    } cases[] = {
+        {GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},  // the loader, then the worker
+        {GENERIC_READ, kBoth, GENERIC_READ, kBoth, true},
+        {GENERIC_READ, 0, GENERIC_READ, kBoth, false},               // the first shares nothing
+        {GENERIC_READ, FILE_SHARE_WRITE, GENERIC_READ, kBoth, false},  // ...or writing only
+        {GENERIC_READ, kBoth, GENERIC_READ, 0, false},               // the second would deny the first's reading
+        {GENERIC_READ, kBoth, GENERIC_READ, FILE_SHARE_WRITE, false},
+        {0, 0, GENERIC_READ, 0, true},  // an open without data access takes no part
+        {GENERIC_READ, 0, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.firstAccess << "/" << c.firstShare << " then "
+                                          << c.secondAccess << "/" << c.secondShare);
+        HANDLE first = open(path, c.firstAccess, c.firstShare);
+        ASSERT_NE(first, INVALID_HANDLE_VALUE);
+        HANDLE second = open(path, c.secondAccess, c.secondShare);
+        EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.secondOpens);
+        if (second == INVALID_HANDLE_VALUE)
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+        // Another file is not concerned.
+        HANDLE unrelated = open(other, GENERIC_READ, 0);
+        EXPECT_NE(unrelated, INVALID_HANDLE_VALUE);
+        CloseHandle(unrelated);
+        if (second != INVALID_HANDLE_VALUE)
+            CloseHandle(second);
+        CloseHandle(first);
+    }
+
+    // The sharing ends with the file handle: a mapping and a view made from it do not keep it.
+    HANDLE exclusive = open(path, GENERIC_READ, 0);
+    HANDLE mapping = CreateFileMappingA(exclusive, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(open(path, GENERIC_READ, kBoth), INVALID_HANDLE_VALUE);
+    CloseHandle(exclusive);
+    HANDLE after = open(path, GENERIC_READ, kBoth);
+    EXPECT_NE(after, INVALID_HANDLE_VALUE);
+    // The same file by another name (a hard link) is the same file.
+    const std::string link = dir.File("link.bin");
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    EXPECT_EQ(open(link, GENERIC_READ, 0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+    CloseHandle(after);
+    CloseHandle(mapping);
+    UnmapViewOfFile(view);
+}
+
 TEST(KernelFiles, PathsAreInTheProgramsCodePage)
 {
     TempDir dir;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <list>
+#include <mutex>
 #include <string>
 
 #include "platform/win32/codepage.h"
@@ -32,6 +34,48 @@ DWORD MissingError(const std::string& utf8)
     struct stat st;
     const std::string folder = utf8.substr(0, slash);
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+// The share modes of the files open in the process. An open that reads must be allowed by the
+// share mode of every other open of the same file that takes part, and must itself share
+// reading with each of them that reads; otherwise it fails with ERROR_SHARING_VIOLATION.
+// Reading is the only data access these files grant, and an open without data access (0)
+// takes no part, as on Windows.
+class Sharing {
+public:
+    // The claim of an open of the file (dev, ino), or nullptr when the share modes refuse it.
+    std::shared_ptr<void> Claim(dev_t dev, ino_t ino, DWORD access, DWORD shareMode)
+    {
+        const bool reads = (access & GENERIC_READ) != 0;
+        if (!reads)
+            return std::make_shared<int>(0);  // no data access: nothing to share
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const Open& other : m_opens) {
+            if (other.dev == dev && other.ino == ino &&
+                (!(other.shareMode & FILE_SHARE_READ) || !(shareMode & FILE_SHARE_READ)))
+                return nullptr;
+        }
+        const auto at = m_opens.insert(m_opens.end(), Open{dev, ino, shareMode});
+        return std::shared_ptr<void>(&*at, [this, at](void*) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_opens.erase(at);
+        });
+    }
+
+private:
+    struct Open {  // an open that reads
+        dev_t dev;
+        ino_t ino;
+        DWORD shareMode;
+    };
+    std::mutex m_lock;
+    std::list<Open> m_opens;
+};
+
+Sharing& sharing()
+{
+    static Sharing* const s = new Sharing;  // never destroyed: handles may close at exit
+    return *s;
 }
 
 }  // namespace
@@ -65,9 +109,14 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
 
+    auto claim = sharing().Claim(st.st_dev, st.st_ino, access, shareMode);
+    if (!claim)
+        return Fail(ERROR_SHARING_VIOLATION);
+
     auto object = std::make_shared<KernelObject>();
     object->kind = KernelObject::Kind::File;
     object->descriptor = std::move(descriptor);
+    object->shareClaim = std::move(claim);
     SetLastError(ERROR_SUCCESS);
     return kv::kernel::AddObject(std::move(object));
 }

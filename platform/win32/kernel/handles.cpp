@@ -67,6 +67,13 @@ bool RemoveObject(HANDLE h)
     return true;
 }
 
+size_t OpenHandleCount()
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> guard(t.lock);
+    return t.objects.size();
+}
+
 }  // namespace kv::kernel
 
 BOOL CloseHandle(HANDLE h)

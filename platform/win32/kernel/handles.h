@@ -2,6 +2,7 @@
 // (the metadata worker opens files while the GUI thread loads one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +23,9 @@ struct KernelObject {
     enum class Kind { File, Mapping } kind;
     std::shared_ptr<Descriptor> descriptor;
     uint64_t mappingSize = 0;  // a mapping's size, fixed when it is created
+    // A file handle's place among the opens of its file that the share modes govern; given
+    // up with the handle (a mapping or view made from the file does not keep it, as on Windows).
+    std::shared_ptr<void> shareClaim;
 };
 
 HANDLE AddObject(std::shared_ptr<KernelObject> object);
@@ -30,6 +34,8 @@ HANDLE AddObject(std::shared_ptr<KernelObject> object);
 // another thread closes the handle meanwhile.
 std::shared_ptr<KernelObject> FindObject(HANDLE h, KernelObject::Kind kind);
 bool RemoveObject(HANDLE h);
+// How many handles are open (tests check that nothing leaks one).
+size_t OpenHandleCount();
 
 // Maps Unix errno values to the Win32 error codes the program may see.
 DWORD ErrorFromErrno(int err);
