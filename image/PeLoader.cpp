@@ -107,9 +107,9 @@ PeLoadResult LoadPeImage(const char* path)
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return Failure(kOpenFailed);
-    // The bounds of every later read. Taken before the mapping: should the file grow
-    // meanwhile, the view is larger than the size kept, never smaller. (It cannot fail on an
-    // open file; a size of 0 would only fail the "MZ" test.)
+    // The file's size, taken before the mapping takes its own: should the file grow meanwhile,
+    // the view is larger than the size kept. (It cannot fail on an open file; a size of 0
+    // would only fail the "MZ" test.)
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size))
         size.QuadPart = 0;
@@ -126,7 +126,13 @@ PeLoadResult LoadPeImage(const char* path)
         return Failure(kViewFailed);
     }
 
-    const bool loaded = LoadImageFromView(FileView(base, static_cast<uint64_t>(size.QuadPart)));
+    // The bounds of every later read: that size, but never more than the view spans, should
+    // the file have shrunk before the mapping took its size. (Pages the file stops reaching
+    // later read as zeros.)
+    MEMORY_BASIC_INFORMATION region{};
+    const uint64_t spanned = VirtualQuery(base, &region, sizeof region) ? region.RegionSize : 0;
+    const uint64_t bound = static_cast<uint64_t>(size.QuadPart) < spanned ? static_cast<uint64_t>(size.QuadPart) : spanned;
+    const bool loaded = LoadImageFromView(FileView(base, bound));
     CloseHandle(file);
     CloseHandle(mapping);
     if (!loaded) {

@@ -54,6 +54,8 @@ void SetLastError(DWORD code);
 // Share modes hold among the process's open file handles as on Windows: an open that the
 // sharing of another open refuses, or whose own sharing refuses another's access, fails with
 // ERROR_SHARING_VIOLATION.
+// A file that another process shrinks while it is mapped (Windows refuses that, Linux does
+// not) never faults a read of its view: the pages it no longer reaches read as zeros.
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES sa,
                    DWORD creation, DWORD flags, HANDLE templateFile);
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
@@ -62,6 +64,25 @@ HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES sa, DWORD protect, 
                           DWORD maxSizeLow, LPCSTR name);
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, size_t bytes);
 BOOL UnmapViewOfFile(LPCVOID base);
+
+// What VirtualQuery says of the pages of a mapped view: a view of n bytes spans n rounded up to
+// whole pages. Only the views of MapViewOfFile are known; any other address fails with
+// ERROR_INVALID_PARAMETER.
+#define MEM_COMMIT 0x00001000u
+#define MEM_MAPPED 0x00040000u
+typedef size_t SIZE_T;
+typedef void* PVOID;
+struct MEMORY_BASIC_INFORMATION {
+    PVOID BaseAddress;     // the page that holds the address
+    PVOID AllocationBase;  // the view's base
+    DWORD AllocationProtect;
+    SIZE_T RegionSize;  // from BaseAddress to the end of the view's last page
+    DWORD State;
+    DWORD Protect;
+    DWORD Type;
+};
+typedef MEMORY_BASIC_INFORMATION* PMEMORY_BASIC_INFORMATION;
+SIZE_T VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size);
 BOOL CloseHandle(HANDLE h);
 
 // Modules: the program file's path, in the program's code page.

@@ -1,6 +1,7 @@
 // Each detail view opened from its "MORE" button, its controls read back; the import view's
 // click through the real list view.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/win32/testing.h"
 #include "res/resource.h"
@@ -175,5 +176,32 @@ TEST(Views, ImportViewFillsTheLowerListFromALeftClickOnTheHotRowOnly)
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0][1], "     000001A3");
         EXPECT_EQ(rows[0][2], "ExitProcess");
+    });
+}
+
+TEST(Views, AFileTruncatedAfterItsLoadShowsZerosAndTheProgramGoesOn)
+{
+    TempDir dir;
+    const std::string path = kv::fixtures::SampleDll().Write(dir.File("shrinks.dll"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        ASSERT_TRUE(h.boxes.empty());
+        // Another process cuts the file after its headers: the tables go.
+        // (Windows would refuse while the file is mapped; Linux does not.)
+        ASSERT_EQ(truncate(path.c_str(), 0x200), 0);
+        EXPECT_TRUE(h.Press(main, IDC_MORE_DOS, [](HWND view) { EXPECT_EQ(ItemText(view, 1000), "00005A4D"); }));
+        EXPECT_TRUE(h.Press(main, IDC_MORE_EXPORTS, [](HWND view) {
+            EXPECT_EQ(ItemText(view, 1000), "00002200");  // from the optional header
+            EXPECT_EQ(ItemText(view, 1002), "00000000");  // Base, from the lost page
+            EXPECT_TRUE(ListRows(GetDlgItem(view, IDC_LIST_EXPORTS), 4).empty());
+        }));
+        // Then to nothing: the export directory's RVA now reads 0, so its button says so.
+        ASSERT_EQ(truncate(path.c_str(), 0), 0);
+        EXPECT_TRUE(h.Press(main, IDC_MORE_DOS, [](HWND view) { EXPECT_EQ(ItemText(view, 1000), "00000000"); }));
+        EXPECT_TRUE(h.boxes.empty());
+        EXPECT_FALSE(h.Press(main, IDC_MORE_EXPORTS, [](HWND) {}));
+        ASSERT_EQ(h.boxes.size(), 1u);
+        EXPECT_EQ(h.boxes[0].text, "无可用输出表信息");
     });
 }
