@@ -68,6 +68,30 @@ const Case kCases[] = {
     // Converted into the program's code page: the expected literal is compiled as GB18030.
     {"Chinese text", [] { return WithVersion(OneTranslation(u"版本 1.0（测试）")); }, "版本 1.0（测试）"},
     {"PE32+ image", [] { return WithVersion64(OneTranslation(u"1.0.0.1")); }, "1.0.0.1"},
+    // Read as a file loaded as data: what starts in a section's raw data is read on from the
+    // file, past the section's raw size, as far as the file goes.
+    {"the block runs past the raw size",
+     [] {
+         PeBuilder pe = WithVersion(OneTranslation(u"1.0.0.1"));
+         pe.Section(1).SizeOfRawData = at::kBlock + 8;
+         return pe;
+     },
+     "1.0.0.1"},
+    {"the block runs past the end of the file",
+     [] {
+         PeBuilder pe = WithVersion(OneTranslation(u"1.0.0.1"));
+         pe.Section(1).SizeOfRawData = at::kBlock + 8;
+         pe.SetFileSize(pe.Section(1).PointerToRawData + at::kBlock + 8);
+         return pe;
+     },
+     "Unknown"},
+    {"the data starts past the raw size",
+     [] {
+         PeBuilder pe = WithVersion(OneTranslation(u"1.0.0.1"));
+         pe.Section(1).SizeOfRawData = at::kBlock;
+         return pe;
+     },
+     "Unknown"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

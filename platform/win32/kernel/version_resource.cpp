@@ -24,7 +24,7 @@ public:
 private:
     bool ReadHeaders();
     // The file offset of `length` bytes at an RVA: in the first section whose virtual range
-    // holds the RVA, and inside that section's raw data.
+    // holds the RVA, starting inside that section's raw data, and inside the file.
     bool RvaToOffset(uint64_t rva, uint64_t length, uint64_t& offset) const;
     // The entry of the directory at `directory` (an offset from the resource root) with this
     // id, or its first entry when id is `kFirst`.
@@ -87,8 +87,10 @@ bool Lookup::RvaToOffset(uint64_t rva, uint64_t length, uint64_t& offset) const
     });
     if (!s)
         return false;
+    // As Windows reads a file loaded as data: the start must lie in the section's raw data,
+    // and the bytes are read on from the file, past the raw size, as far as the file holds them.
     const uint64_t delta = rva - s->VirtualAddress;
-    if (delta > s->SizeOfRawData || length > s->SizeOfRawData - delta)
+    if (delta >= s->SizeOfRawData)
         return false;
     offset = uint64_t(s->PointerToRawData) + delta;
     return m_image.Holds(offset, length);
