@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-arphic-uming fonts-dejavu-core fontconfig
   xvfb xauth xdotool xclip x11-apps x11-xserver-utils imagemagick
+  zlib1g-dev go-md2man
+  dpkg-dev file desktop-file-utils groff-base man-db
+  pev
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace assetgen {
 
 namespace {
@@ -135,6 +137,63 @@ std::vector<uint8_t> EncodeIco4(const std::vector<IconImage>& images)
     }
     for (const auto& body : bodies)
         out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+namespace {
+
+void PutBig32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<uint8_t>& data)
+{
+    PutBig32(out, uint32_t(data.size()));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBig32(out, uint32_t(crc32(0, out.data() + typeAt, uInt(out.size() - typeAt))));
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const IconImage& icon, int scale)
+{
+    const uint32_t side = uint32_t(icon.size * scale);
+    // Palette index 16 is the transparent one, after the sixteen classic colours.
+    std::vector<uint8_t> palette, alpha(17, 255);
+    for (const Rgb& c : kClassicPalette)
+        palette.insert(palette.end(), {c.r, c.g, c.b});
+    palette.insert(palette.end(), {0, 0, 0});
+    alpha[16] = 0;
+
+    std::vector<uint8_t> raw;  // each row: filter type 0, then one index per pixel
+    for (uint32_t y = 0; y < side; ++y) {
+        raw.push_back(0);
+        for (uint32_t x = 0; x < side; ++x) {
+            const int ix = int(x) / scale, iy = int(y) / scale;
+            raw.push_back(icon.opaque(ix, iy) ? icon.index[size_t(iy) * icon.size + ix] : 16);
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9) != Z_OK)
+        throw std::runtime_error("cannot compress a PNG image");
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> header;
+    PutBig32(header, side);
+    PutBig32(header, side);
+    header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette indices, no interlace
+
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "PLTE", palette);
+    PutChunk(out, "tRNS", alpha);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", {});
     return out;
 }
 

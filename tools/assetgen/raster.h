@@ -1,5 +1,5 @@
-// Pixels and the two file formats the program's resources use: 24-bit bottom-up .bmp and
-// 16-colour .ico with AND masks.
+// Pixels and the file formats the program's pictures use: 24-bit bottom-up .bmp and
+// 16-colour .ico with AND masks for the resources, and .png for the desktop's icon theme.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,9 @@ enum : uint8_t {
 
 std::vector<uint8_t> EncodeBmp24(const Image& image);
 std::vector<uint8_t> EncodeIco4(const std::vector<IconImage>& images);
+// An icon image as a palette PNG with its transparency, each pixel a scale x scale block
+// (pixel art is enlarged so, never smoothed).
+std::vector<uint8_t> EncodePng(const IconImage& icon, int scale);
 // Throws std::runtime_error when the file cannot be written.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the .deb from the build folder, unpacks it into a scratch root and uses what it holds
+# as an installed system would: both programs, the menu entry, the icons, the manual pages,
+# and the viewer's window under Xvfb. Keeps the package and a screenshot in build/package-test/.
+# usage: package_test.sh BUILD_DIR VERSION SAMPLE_WRITER
+set -euo pipefail
+build=$(realpath "$1") version=$2 sample_tool=$(realpath "$3")
+out=$build/package-test
+rm -rf "$out"
+mkdir -p "$out"
+root=$out/root
+fail() { echo "package: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log" >&2; fail "cpack failed"; }
+arch=$(dpkg --print-architecture)
+deb=$out/korvane_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $deb; made: $(ls "$out")"
+rm -rf "$out/_CPack_Packages"
+
+# Its dependencies: what the binaries link, and what no link shows.
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-arphic-uming fonts-dejavu-core; do
+  [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
+done
+
+dpkg-deb -x "$deb" "$root"
+for f in usr/bin/korvane usr/bin/korvane-dump usr/share/applications/korvane.desktop \
+         usr/share/man/man1/korvane.1.gz usr/share/man/man1/korvane-dump.1.gz \
+         usr/share/doc/korvane/LICENSE usr/share/doc/korvane/README.md usr/share/doc/korvane/copyright; do
+  [ -f "$root/$f" ] || fail "the package lacks /$f"
+done
+grep -q "MIT" "$root/usr/share/doc/korvane/copyright" || fail "copyright names no licence"
+
+# korvane-dump from the scratch root.
+dump=$root/usr/bin/korvane-dump
+[ "$("$dump" --version)" = "korvane-dump $version" ] || fail "--version prints '$("$dump" --version)'"
+"$dump" --help | grep -q '^usage: korvane-dump' || fail "--help prints no usage"
+entry=$("$sample_tool" "$out/sample.exe")
+"$dump" --json "$out/sample.exe" >"$out/sample.json" || fail "the dump of the sample failed"
+grep -q "\"load\": \"ok\", \"summary\": {\"1002\": \"$entry\"" "$out/sample.json" || fail "unexpected dump: $(head -c 300 "$out/sample.json")"
+
+# The menu entry, and the icon it names at each size.
+desktop=$root/usr/share/applications/korvane.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
+grep -qx 'Exec=korvane' "$desktop" || fail "the menu entry does not start korvane without a file"
+grep -qx 'Icon=korvane' "$desktop" || fail "the menu entry names another icon"
+for size in 16 32 48 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/korvane.png
+  file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $png: $(file "$png")"
+done
+
+# The manual pages: groff warns of nothing, man formats them.
+for page in korvane korvane-dump; do
+  man1=$root/usr/share/man/man1/$page.1.gz
+  warnings=$(zcat "$man1" | groff -man -t -K utf8 -Tutf8 -z -w all 2>&1)
+  [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
+  MANWIDTH=100 man -l "$man1" 2>/dev/null >"$out/$page.txt" || true
+  grep -q "^NAME" "$out/$page.txt" && grep -q "$page" "$out/$page.txt" || fail "man -l does not show $page.1"
+done
+grep -q -- "--files-from" "$out/korvane-dump.txt" || fail "korvane-dump.1 does not tell of --files-from"
+
+# The unpacked viewer under Xvfb, on a free display of its own range.
+for n in $(seq 380 389); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "${display:-}" ] || fail "no free X display in :380 to :389"
+Xvfb "$display" -screen 0 800x600x24 -noreset -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xset q >/dev/null 2>&1 && break; sleep 0.1; done
+"$root/usr/bin/korvane" >"$out/korvane.log" 2>&1 &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || fail "the unpacked korvane shows no window: $(cat "$out/korvane.log")"
+sleep 1  # the opening animation
+import -window root "$out/korvane.png"
+kill -0 "$app" 2>/dev/null || fail "the unpacked korvane ended"
+echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes) unpacked and used; window $window"
