@@ -117,3 +117,14 @@ unsigned LastInputTime()
 }
 
 }  // namespace kv::win
+
+DWORD GetMessagePos()
+{
+    const QPoint p = kv::win::LastMousePosition();
+    return DWORD(MAKELONG(p.x(), p.y()));
+}
+
+LONG GetMessageTime()
+{
+    return LONG(kv::win::LastInputTime());
+}

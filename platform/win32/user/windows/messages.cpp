@@ -1,10 +1,6 @@
 // Sending and posting messages, and the GUI thread's message loop as the program sees it.
 // A sent message calls the window procedure at once on the GUI thread and goes over the bridge
 // from any other thread; a posted one is queued and delivered by the toolkit's event loop.
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-
 #include "platform/win32/startup.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -33,12 +29,6 @@ void TakeQuit(LPMSG msg)
 bool QuitPending()
 {
     return g_quitPending;
-}
-
-void DeleteLaterAtTopLevel()
-{
-    if (QThread::currentThread()->loopLevel() == 0)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace kv::win
@@ -92,10 +82,8 @@ BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT)
 {
     if (!kv::IsGuiThread())
         return -1;
-    while (!g_quitPending && GuiRunning()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        DeleteLaterAtTopLevel();
-    }
+    while (!g_quitPending && GuiRunning())
+        WaitForToolkitEvents();
     TakeQuit(msg);
     g_quitPending = false;
     return FALSE;
@@ -105,10 +93,8 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT remove)
 {
     if (!kv::IsGuiThread())
         return FALSE;
-    if (GuiRunning()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        DeleteLaterAtTopLevel();
-    }
+    if (GuiRunning())
+        RunPendingToolkitEvents();
     if (!g_quitPending || hWnd || !RangeHolds(first, last, WM_QUIT))
         return FALSE;
     TakeQuit(msg);
@@ -137,17 +123,6 @@ BOOL WaitMessage()
 {
     if (!kv::IsGuiThread() || !GuiRunning())
         return FALSE;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    WaitForToolkitEvents();
     return TRUE;
-}
-
-DWORD GetMessagePos()
-{
-    const QPoint p = LastMousePosition();
-    return DWORD(MAKELONG(p.x(), p.y()));
-}
-
-LONG GetMessageTime()
-{
-    return LONG(LastInputTime());
 }

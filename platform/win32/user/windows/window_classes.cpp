@@ -1,6 +1,5 @@
 // Window classes: the built-in ones (controls, dialogs) and the classes the program registers.
 // Names compare without regard to case, as on Windows; a program's class hides a built-in one.
-#include <QString>
 #include <cstring>
 #include <map>
 

@@ -1,9 +1,5 @@
 // Window records and handles. An HWND is a slot index and a generation: a handle whose window
 // has gone stays stale even when its slot holds a new window.
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
-#include <QVariant>
 #include <algorithm>
 #include <cstdint>
 
@@ -18,7 +14,6 @@ WindowRecord::~WindowRecord() = default;
 namespace {
 
 constexpr size_t kMaxSlots = 0xFFFE;
-constexpr char kHwndProperty[] = "kvHwnd";
 
 struct Slot {
     std::unique_ptr<WindowRecord> rec;
@@ -31,7 +26,7 @@ uint64_t g_nextSequence = 1;
 
 struct Retired {
     std::unique_ptr<WindowRecord> rec;
-    QPointer<QObject> lifetime;
+    std::function<bool()> alive;  // its widgets still exist
 };
 std::vector<Retired> g_retired;
 bool g_sweepQueued = false;
@@ -57,10 +52,8 @@ Slot* SlotOf(HWND hWnd)
 
 void QueueSweep()
 {
-    if (g_sweepQueued || !qApp)
-        return;
-    g_sweepQueued = true;
-    QTimer::singleShot(0, qApp, [] { SweepRetiredRecords(); });
+    if (!g_sweepQueued)
+        g_sweepQueued = PostToGuiThread([] { SweepRetiredRecords(); });
 }
 
 std::vector<HWND> WindowsWhere(bool topLevelOnly)
@@ -111,11 +104,9 @@ void RetireWindowRecord(HWND hWnd, QObject* lifetime)
     if (!slot)
         return;
     slot->rec->destroyed = true;
-    g_retired.push_back(Retired{std::move(slot->rec), lifetime});
+    g_retired.push_back(Retired{std::move(slot->rec), WatchLifetime(lifetime, [] { QueueSweep(); })});
     slot->generation = uint16_t(slot->generation + 1 == 0 ? 1 : slot->generation + 1);
     g_freeSlots.insert(g_freeSlots.begin(), size_t(slot - g_slots.data()));  // reused last
-    if (lifetime)
-        QObject::connect(lifetime, &QObject::destroyed, [] { QueueSweep(); });
     QueueSweep();
 }
 
@@ -127,7 +118,7 @@ void SweepRetiredRecords()
     std::vector<Retired> keep;
     std::vector<Retired> drop;
     for (Retired& r : g_retired)
-        (r.lifetime ? keep : drop).push_back(std::move(r));
+        (r.alive && r.alive() ? keep : drop).push_back(std::move(r));
     g_retired = std::move(keep);
     drop.clear();
 }
@@ -140,25 +131,6 @@ std::vector<HWND> TopLevelWindows()
 std::vector<HWND> AllWindows()
 {
     return WindowsWhere(false);
-}
-
-void TagWidget(QWidget* widget, HWND hWnd)
-{
-    widget->setProperty(kHwndProperty, QVariant::fromValue(quintptr(hWnd)));
-}
-
-HWND WindowOfWidget(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant tag = w->property(kHwndProperty);
-        if (tag.isValid()) {
-            const HWND hWnd = reinterpret_cast<HWND>(tag.value<quintptr>());
-            return FindWindowRecord(hWnd) ? hWnd : nullptr;
-        }
-        if (w->isWindow())
-            break;
-    }
-    return nullptr;
 }
 
 HWND OwnerFor(HWND parent)

@@ -40,10 +40,6 @@ void SweepRetiredRecords();
 std::vector<HWND> TopLevelWindows();
 // Every live window of the table in creation order (parents before their children).
 std::vector<HWND> AllWindows();
-// Marks a widget as (part of) the window hWnd.
-void TagWidget(QWidget* widget, HWND hWnd);
-// The innermost window of ours that holds the widget, looking no further than its Qt window.
-HWND WindowOfWidget(const QWidget* widget);
 inline bool IsTopLevel(const WindowRecord& rec) { return rec.parent == nullptr && rec.top != nullptr; }
 // The top-level window that owns what parent's window opens (a modal dialog, a message box):
 // nullptr for none or for the desktop.
@@ -132,8 +128,19 @@ void CloseGuiBridge();
 // ---- messages (messages.cpp)
 // WM_QUIT was posted and not yet retrieved: modal loops end and do not start.
 bool QuitPending();
+
+// ---- the toolkit's events and widgets (host/toolkit_events.cpp)
 // Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
 void DeleteLaterAtTopLevel();
+// Runs the toolkit's events: waiting for at least one, or only those pending.
+void WaitForToolkitEvents();
+void RunPendingToolkitEvents();
+// Tells whether the object still exists; whenGone runs once it is destroyed. Empty for none.
+std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone);
+// Marks a widget as (part of) the window hWnd.
+void TagWidget(QWidget* widget, HWND hWnd);
+// The innermost window of ours that holds the widget, looking no further than its Qt window.
+HWND WindowOfWidget(const QWidget* widget);
 
 // ---- window states (window_show.cpp, window_activation.cpp)
 void ActivateWindow(HWND topLevel);

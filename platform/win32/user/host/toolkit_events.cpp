@@ -1,0 +1,66 @@
+// The toolkit's side of the message functions and the window table: running its event loop
+// as GetMessage, PeekMessage and WaitMessage do, the widgets tagged with their windows, and
+// the lifetime of a window's widgets, which a retired window record waits out.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QVariant>
+#include <QWidget>
+
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+constexpr char kHwndProperty[] = "kvHwnd";
+
+}  // namespace
+
+void DeleteLaterAtTopLevel()
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WaitForToolkitEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    DeleteLaterAtTopLevel();
+}
+
+void RunPendingToolkitEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    DeleteLaterAtTopLevel();
+}
+
+std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone)
+{
+    if (!object)
+        return nullptr;
+    QObject::connect(object, &QObject::destroyed, [whenGone = std::move(whenGone)] { whenGone(); });
+    QPointer<QObject> alive(object);
+    return [alive] { return !alive.isNull(); };
+}
+
+void TagWidget(QWidget* widget, HWND hWnd)
+{
+    widget->setProperty(kHwndProperty, QVariant::fromValue(quintptr(hWnd)));
+}
+
+HWND WindowOfWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant tag = w->property(kHwndProperty);
+        if (tag.isValid()) {
+            const HWND hWnd = reinterpret_cast<HWND>(tag.value<quintptr>());
+            return FindWindowRecord(hWnd) ? hWnd : nullptr;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace kv::win
