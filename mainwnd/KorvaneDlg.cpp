@@ -15,7 +15,8 @@
 CKorvaneDlg* g_pMainDlg = nullptr;
 HWND g_hMainWnd = nullptr;
 
-CKorvaneDlg::CKorvaneDlg(CWnd* pParent) : CDialog(IDD_KORVANE_DIALOG, pParent)
+CKorvaneDlg::CKorvaneDlg(CWnd* pParent)
+    : CDialog(IDD_KORVANE_DIALOG, pParent), m_rcClose{}, m_rcMin{}, m_rcIcon{}
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
@@ -36,6 +37,8 @@ ON_BN_CLICKED(IDC_MORE_OPTIONAL, &CKorvaneDlg::OnMoreOptionalHeader)
 ON_BN_CLICKED(IDC_MORE_IMPORTS, &CKorvaneDlg::OnMoreImports)
 ON_BN_CLICKED(IDC_MORE_EXPORTS, &CKorvaneDlg::OnMoreExports)
 ON_WM_CLOSE()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_NCMOUSEMOVE()
 END_MESSAGE_MAP()
 
 BOOL CKorvaneDlg::OnInitDialog()

@@ -10,9 +10,17 @@ public:
 
     HICON m_hIcon;
     CString m_strPath;  // the full path last chosen in the file dialog
+    // The painted caption's buttons and icon, in screen coordinates: rewritten by every caption
+    // paint, read by the mouse handlers, empty until the first paint.
+    RECT m_rcClose;
+    RECT m_rcMin;
+    RECT m_rcIcon;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Repaints the caption after the default processing of the messages that may have painted
+    // over it or moved the window.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
 
     afx_msg void OnPaint();
@@ -26,6 +34,8 @@ protected:
     afx_msg void OnMoreImports();
     afx_msg void OnMoreExports();
     afx_msg void OnClose();
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 
@@ -33,6 +43,10 @@ private:
     // Tests the "MORE" button's guard; shows its message and returns false when it fails.
     bool GuardHolds(int buttonId);
 };
+
+// Paints the main window's own caption, frame, icon, buttons and title over the system's,
+// through its window DC (window coordinates), and stores where the buttons and the icon went.
+void PaintCaption(CDC* pDC, CKorvaneDlg* pDlg);
 
 // Set once by the main window's initialisation, never cleared.
 extern CKorvaneDlg* g_pMainDlg;

@@ -38,4 +38,10 @@ void KeyPress(HWND hWnd, int vk, int modifiers = 0);
 // Runs pending events of the GUI thread until the queue is empty (and at least `ms` have passed).
 void ProcessEvents(int ms = 0);
 
+// What a user sees of a top-level window at a point in window coordinates: the toolkit's
+// rendering of the whole window, its controls and what its DCs painted, together.
+COLORREF ShownPixel(HWND topLevel, POINT window);
+// While set, GetWindowDC gives no DC, as when none can be had.
+void SetWindowDcUnavailable(bool unavailable);
+
 }  // namespace kv::testing

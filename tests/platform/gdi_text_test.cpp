@@ -191,3 +191,20 @@ TEST(GdiPaths, TextOutInAPathBracketGivesTheGlyphOutlinesAsARegion)
 }
 
 }  // namespace
+
+TEST(GdiFonts, TheStockFixedFontIsFixedPitchAtTheClassicSize)
+{
+    MemoryCanvas canvas(10, 10);
+    const HGDIOBJ previous = SelectObject(canvas, GetStockObject(SYSTEM_FIXED_FONT));
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(canvas, &tm));
+    SIZE narrow{}, wide{};
+    GetTextExtentPoint32A(canvas, "iiiiiiii", 8, &narrow);
+    GetTextExtentPoint32A(canvas, "WWWWWWWW", 8, &wide);
+    // Fixedsys: cells of 8 x 15 pixels, every character as wide as the others.
+    EXPECT_EQ(tm.tmHeight, 15);
+    EXPECT_EQ(tm.tmAveCharWidth, 8);
+    EXPECT_EQ(narrow.cx, wide.cx);
+    EXPECT_EQ(wide.cx, 8 * tm.tmAveCharWidth);
+    SelectObject(canvas, previous);
+}

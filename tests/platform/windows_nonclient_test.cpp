@@ -26,9 +26,26 @@ struct NcMessage {
 std::vector<NcMessage> g_nc;
 std::vector<POINT> g_moves;
 bool g_paintOverCaption = false;
+// The messages of a press and what follows from it, in the order the procedure got them.
+std::vector<MSG> g_order;
+// The procedure keeps WM_NCLBUTTONDOWN from the default processing.
+bool g_swallowPress = false;
 
 LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    switch (msg) {
+    case WM_NCHITTEST:
+    case WM_MOUSEACTIVATE:
+    case WM_NCLBUTTONDOWN:
+    case WM_SYSCOMMAND:
+    case WM_MOVE:
+        g_order.push_back(MSG{hWnd, msg, wParam, lParam, 0, {0, 0}});
+        break;
+    default:
+        break;
+    }
+    if (g_swallowPress && msg == WM_NCLBUTTONDOWN)
+        return 0;
     if (msg == WM_NCLBUTTONDOWN || msg == WM_NCMOUSEMOVE)
         g_nc.push_back({msg, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}});
     if (msg == WM_MOVE)
@@ -60,7 +77,9 @@ protected:
     {
         g_nc.clear();
         g_moves.clear();
+        g_order.clear();
         g_paintOverCaption = false;
+        g_swallowPress = false;
         m_wnd = CreateWindowExA(kExStyle, kClass, "Korvane", kStyle, 50, 40, 300, 200, nullptr, nullptr, nullptr,
                                 nullptr);
         ShowWindow(m_wnd, SW_SHOW);
@@ -153,6 +172,56 @@ TEST_F(NonClient, DraggingTheCaptionMovesTheWindowAndReportsWmMove)
     ASSERT_FALSE(g_moves.empty());
     EXPECT_EQ(g_moves.back().x, now.left + kFrame);
     EXPECT_EQ(g_moves.back().y, now.top + kFrame + kCaption);
+}
+
+TEST_F(NonClient, APressIsHitTestedActivatesAndADragGoesThroughScMove)
+{
+    const HWND other = CreateWindowExA(kExStyle, kClass, "other", kStyle, 400, 300, 100, 80, nullptr, nullptr, nullptr,
+                                       nullptr);
+    ShowWindow(other, SW_SHOW);
+    SetActiveWindow(other);
+    kv::testing::ProcessEvents();
+    g_order.clear();
+
+    const POINT from = At(120, kFrame + 9);
+    kv::testing::MouseDrag(m_wnd, ClientPoint(from), ClientPoint(POINT{from.x + 12, from.y + 7}));
+    // From the press on: hit test, mouse activation, the button message, the move command
+    // with the hit code in its low bits, then the moves.
+    std::vector<UINT> order;
+    size_t press = 0;
+    for (size_t i = 0; i < g_order.size(); ++i) {
+        if (g_order[i].message == WM_MOUSEACTIVATE && press == 0)
+            press = i - 1;
+    }
+    ASSERT_GT(press, 0u);
+    for (size_t i = press; i < g_order.size() && order.size() < 5; ++i)
+        order.push_back(g_order[i].message);
+    const std::vector<UINT> expected = {WM_NCHITTEST, WM_MOUSEACTIVATE, WM_NCLBUTTONDOWN, WM_SYSCOMMAND, WM_MOVE};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(g_order[press + 3].wParam, WPARAM(SC_MOVE | HTCAPTION));
+    EXPECT_EQ(GetActiveWindow(), m_wnd);
+    RECT now{};
+    GetWindowRect(m_wnd, &now);
+    EXPECT_EQ(now.left, m_rect.left + 12);
+    EXPECT_EQ(now.top, m_rect.top + 7);
+    DestroyWindow(other);
+}
+
+TEST_F(NonClient, APressTheProcedureKeepsStartsNeitherAMoveNorAButton)
+{
+    g_swallowPress = true;
+    const POINT caption = At(120, kFrame + 9);
+    kv::testing::MouseDrag(m_wnd, ClientPoint(caption), ClientPoint(POINT{caption.x + 30, caption.y + 20}));
+    kv::testing::MouseClick(m_wnd, ClientPoint(FromRight(kCloseX, kButtonY)));
+    kv::testing::MouseClick(m_wnd, ClientPoint(FromRight(kMinX, kButtonY)));
+    ASSERT_TRUE(IsWindow(m_wnd));
+    EXPECT_FALSE(IsIconic(m_wnd));
+    RECT now{};
+    GetWindowRect(m_wnd, &now);
+    EXPECT_EQ(now.left, m_rect.left);
+    EXPECT_EQ(now.top, m_rect.top);
+    for (const MSG& m : g_order)
+        EXPECT_NE(m.message, UINT(WM_SYSCOMMAND));
 }
 
 TEST_F(NonClient, TheSystemButtonsMinimiseAndClose)

@@ -31,6 +31,11 @@ ProgramHarness::~ProgramHarness()
 INT_PTR ProgramHarness::Run(const std::function<void(HWND main)>& drive)
 {
     CKorvaneDlg dlg;
+    return Run(dlg, drive);
+}
+
+INT_PTR ProgramHarness::Run(CKorvaneDlg& dlg, const std::function<void(HWND main)>& drive)
+{
     theApp.m_pMainWnd = &dlg;
     kv::testing::SetModalHook([&](HWND main) {
         drive(main);

@@ -23,6 +23,8 @@ public:
     // Runs the main window modally; `drive` runs inside its loop. Unless `drive` ended the
     // window, it is ended with IDCANCEL afterwards. Returns DoModal's result.
     INT_PTR Run(const std::function<void(HWND main)>& drive);
+    // The same with a main window object of the test's own (a subclass that watches it).
+    INT_PTR Run(class CKorvaneDlg& dlg, const std::function<void(HWND main)>& drive);
 
     // The answer of the next file dialogs: a path, or "" for cancel.
     void AnswerFileDialogWith(std::string path) { m_answer = std::move(path); }

@@ -1,5 +1,6 @@
 // Device contexts: window and client DCs paint the top-level window's surface, memory DCs the
 // bitmap selected into them; the text and background attributes each DC keeps.
+#include "platform/win32/testing.h"
 #include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/windows/window_internal.h"
 
@@ -53,6 +54,8 @@ using namespace kv::win::gdi;
 
 namespace {
 
+bool g_windowDcUnavailable = false;  // a test's fault
+
 // A DC for hWnd's window or client area; GetDC(nullptr) and GetWindowDC(nullptr) give a DC of
 // the screen, which measures text but paints nowhere.
 HDC WindowDeviceContext(HWND hWnd, DeviceContext::Kind kind)
@@ -73,7 +76,14 @@ HDC GetDC(HWND hWnd)
 
 HDC GetWindowDC(HWND hWnd)
 {
+    if (g_windowDcUnavailable)
+        return nullptr;
     return WindowDeviceContext(hWnd, DeviceContext::Kind::Window);
+}
+
+void kv::testing::SetWindowDcUnavailable(bool unavailable)
+{
+    g_windowDcUnavailable = unavailable;
 }
 
 int ReleaseDC(HWND hWnd, HDC hdc)

@@ -156,6 +156,9 @@ std::unique_ptr<Font> NewStockFont(int index)
     auto font = std::make_unique<Font>();
     font->logFont = lf;
     font->font = BuildFont(lf, family);
+    // The fixed stock fonts are raster fonts on Windows: every cell a whole number of pixels.
+    if ((lf.lfPitchAndFamily & 3) == FIXED_PITCH)
+        font->font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -208,8 +208,13 @@ protected:
         TopLevelState& top = *rec->top;
         const TopLevelState::Tracking tracking = top.tracking;
         top.tracking = TopLevelState::Tracking::None;
-        if (tracking == TopLevelState::Tracking::Move)
+        if (tracking == TopLevelState::Tracking::Move) {
+            // The window ends where the pointer let go, even without a last move event.
+            const QPoint to = global - top.grabOffset;
+            if (to != pos())
+                SetWindowPos(m_hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return;
+        }
         if (tracking == TopLevelState::Tracking::Button) {
             const int tracked = top.trackedHit;
             PaintCaptionButton(m_hwnd, tracked, false);
@@ -256,12 +261,17 @@ protected:
     }
 
 private:
+    // As Windows orders it: the hit test, the activation of an inactive window
+    // (WM_MOUSEACTIVATE, whose default activates), then the button message with the hit code.
     void Press(QMouseEvent* e, bool doubleClick)
     {
         const QPoint global = e->globalPosition().toPoint();
-        if (GetActiveWindow() != m_hwnd)
-            ActivateWindow(m_hwnd);
         const int hit = HitTest(m_hwnd, global);
+        if (IsWindow(m_hwnd) && GetActiveWindow() != m_hwnd) {
+            const UINT down = e->button() == Qt::RightButton ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN;
+            if (SendMessageA(m_hwnd, WM_MOUSEACTIVATE, WPARAM(m_hwnd), MAKELPARAM(hit, down)) == MA_ACTIVATE)
+                ActivateWindow(m_hwnd);
+        }
         if (!IsWindow(m_hwnd))
             return;
         if (hit == HTCLIENT) {

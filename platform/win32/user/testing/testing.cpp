@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/win32/gdi.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/user/testing/seam_points.h"
@@ -195,6 +196,18 @@ void ProcessEvents(int ms)
         QTimer::singleShot(int(remaining), &wait, &QEventLoop::quit);
         wait.exec();
     }
+}
+
+COLORREF ShownPixel(HWND topLevel, POINT window)
+{
+    const WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec || !rec->top || !rec->widget)
+        return CLR_INVALID;
+    const QImage shown = rec->widget->grab().toImage();
+    if (!shown.rect().contains(window.x, window.y))
+        return CLR_INVALID;
+    const QRgb c = shown.pixel(window.x, window.y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
 }  // namespace kv::testing

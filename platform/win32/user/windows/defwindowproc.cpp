@@ -56,9 +56,9 @@ void StartButtonTracking(HWND hWnd, int hit)
     PaintCaptionButton(hWnd, hit, true);
 }
 
-LRESULT SystemCommand(HWND hWnd, UINT command, LPARAM lParam)
+LRESULT SystemCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
 {
-    switch (command) {
+    switch (UINT(wParam & 0xFFF0)) {
     case SC_CLOSE:
         SendMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
@@ -72,8 +72,10 @@ LRESULT SystemCommand(HWND hWnd, UINT command, LPARAM lParam)
         ShowWindow(hWnd, SW_RESTORE);
         return 0;
     case SC_MOVE: {
-        POINT cursor{};
-        GetCursorPos(&cursor);
+        // A caption drag brings the point where it began; otherwise the move starts at the cursor.
+        POINT cursor{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if ((wParam & 0xF) != HTCAPTION)
+            GetCursorPos(&cursor);
         StartMove(hWnd, QPoint(cursor.x, cursor.y));
         return 0;
     }
@@ -140,7 +142,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         DestroyWindow(hWnd);
         return 0;
     case WM_SYSCOMMAND:
-        return SystemCommand(hWnd, UINT(wParam & 0xFFF0), lParam);
+        return SystemCommand(hWnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1 << 29)))  // Alt+F4
             SendMessageA(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -148,8 +150,9 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return NonClientHitTest(*rec, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
+        // A caption drag is the system command SC_MOVE, as on Windows: the window sees it.
         if (wParam == HTCAPTION)
-            StartMove(hWnd, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
             StartButtonTracking(hWnd, int(wParam));
         return 0;
