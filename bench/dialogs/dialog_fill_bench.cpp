@@ -1,10 +1,20 @@
-// How long the export and import views take to open and fill for large tables, in-process on
-// the offscreen platform: from the press of "MORE" until the dialog's loop runs, and from a
-// click on a DLL row until the lower list is filled. Prints figures; asserts nothing.
+// The export and import views on large tables, in-process on the toolkit's platform (offscreen
+// unless QT_QPA_PLATFORM says otherwise), side by side with korvane-dump on the same file.
+// Each "MORE" press arrives in an event of its own in the main window's loop, as a real click
+// does. For each open: the time from the press until the view is shown and painted, the heap
+// the open list holds beyond its texts per cell, and the time of one scroll to the last row
+// (the End key) with its repaint. Prints figures; asserts nothing.
+//   kv_bench_dialogs [RUNS]
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/KorvaneApp.h"
 #include "mainwnd/KorvaneDlg.h"
@@ -19,32 +29,161 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-// Loads `path` in the real main window and opens the view behind `button`; `inView` runs inside it.
-void OpenView(const std::string& path, int button, const char* what, const std::function<void(HWND)>& inView)
+struct Spread {
+    double median = 0, best = 0, worst = 0;
+};
+
+Spread SpreadOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+void Print(const char* what, const Spread& s, const char* unit)
+{
+    std::printf("  %-44s %9.2f %s  (best %.2f, worst %.2f)\n", what, s.median, unit, s.best, s.worst);
+}
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// korvane-dump FILE (or --json FILE) with its output thrown away, timed from fork to exit.
+double DumpMs(const std::string& path, bool json)
+{
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen("/dev/null", "w", stdout))
+            _exit(126);
+        if (json)
+            execl(KV_DUMP_PATH, KV_DUMP_PATH, "--json", path.c_str(), (char*)nullptr);
+        else
+            execl(KV_DUMP_PATH, KV_DUMP_PATH, path.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "korvane-dump failed on %s\n", path.c_str());
+    return Ms(start, Clock::now());
+}
+
+// One press of a "MORE" button per run, each from a timer of the main window's own loop.
+struct Session {
+    HWND main = nullptr;
+    int button = 0;
+    int listId = 0;
+    int runs = 0;
+    int done = 0;
+    Clock::time_point pressed;
+    size_t heapBefore = 0;
+    std::vector<double> openMs, scrollMs, bytesPerCell;
+    void (*inView)(HWND view) = nullptr;
+};
+Session g_session;
+
+void MeasureOpenView(HWND view)
+{
+    Session& s = g_session;
+    kv::testing::ProcessEvents();  // what the press left to do: the paint
+    s.openMs.push_back(Ms(s.pressed, Clock::now()));
+
+    const HWND list = GetDlgItem(view, s.listId);
+    const int rows = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    int columns = 0;
+    char title[64];
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = title;
+    col.cchTextMax = sizeof title;
+    while (SendMessageA(list, LVM_GETCOLUMNA, (WPARAM)columns, (LPARAM)&col))
+        ++columns;
+    const size_t heap = HeapInUse();
+    size_t textBytes = 0;
+    char text[512];
+    LVITEMA item{};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            item.iSubItem = c;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            textBytes += (size_t)SendMessageA(list, LVM_GETITEMTEXTA, (WPARAM)r, (LPARAM)&item);
+        }
+    }
+    if (rows > 0 && columns > 0)
+        s.bytesPerCell.push_back((double(heap) - double(s.heapBefore) - double(textBytes)) / (double(rows) * columns));
+
+    if (s.inView && s.done == 0)
+        s.inView(view);
+
+    // The End key in the list: the scroll to the last row and its repaint.
+    SetFocus(list);
+    kv::testing::ProcessEvents();
+    const Clock::time_point t0 = Clock::now();
+    kv::testing::KeyPress(view, VK_END);
+    kv::testing::ProcessEvents();
+    s.scrollMs.push_back(Ms(t0, Clock::now()));
+    EndDialog(view, IDOK);
+}
+
+void CALLBACK PressNext(HWND hWnd, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(hWnd, id);
+    Session& s = g_session;
+    if (s.done == s.runs) {
+        EndDialog(s.main, IDCANCEL);
+        return;
+    }
+    kv::testing::SetModalHook([](HWND view) {
+        MeasureOpenView(view);
+        ++g_session.done;
+        SetTimer(g_session.main, 1, 1, &PressNext);
+    });
+    kv::testing::ProcessEvents();  // the previous view's leftovers are not this open's cost
+    s.heapBefore = HeapInUse();
+    s.pressed = Clock::now();
+    SendMessageA(GetDlgItem(s.main, s.button), BM_CLICK, 0, 0);
+}
+
+// Loads `path` in the real main window and opens the view behind `button` `runs` times.
+void OpenViews(const std::string& path, int button, int listId, int runs, void (*inView)(HWND))
 {
     CKorvaneDlg dlg;
     theApp.m_pMainWnd = &dlg;
+    g_session = Session{};
+    g_session.button = button;
+    g_session.listId = listId;
+    g_session.runs = runs;
+    g_session.inView = inView;
     kv::testing::SetFileDialogHook([&](const OPENFILENAMEA&) { return path; });
-    kv::testing::SetModalHook([&](HWND main) {
+    kv::testing::SetModalHook([](HWND main) {
+        g_session.main = main;
         SendMessageA(GetDlgItem(main, IDC_BROWSE), BM_CLICK, 0, 0);
-        for (int run = 0; run < 3; ++run) {
-            Clock::time_point pressed = Clock::now();
-            kv::testing::SetModalHook([&](HWND view) {
-                const Clock::time_point shown = Clock::now();
-                kv::testing::ProcessEvents();
-                const Clock::time_point painted = Clock::now();
-                std::printf("%-34s open and fill %8.1f ms, first paint after %6.1f ms\n", what, Ms(pressed, shown),
-                            Ms(shown, painted));
-                if (run == 0 && inView)
-                    inView(view);
-                EndDialog(view, IDOK);
-            });
-            SendMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
-        }
-        EndDialog(main, IDCANCEL);
+        SetTimer(main, 1, 1, &PressNext);
     });
     dlg.DoModal();
     theApp.m_pMainWnd = nullptr;
+}
+
+void ClickFirstDll(HWND view)
+{
+    const HWND dlls = GetDlgItem(view, IDC_LIST_DLLS);
+    const HWND functions = GetDlgItem(view, IDC_LIST_FUNCTIONS);
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    SendMessageA(dlls, LVM_GETITEMRECT, 0, (LPARAM)&rc);
+    const POINT row{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    kv::testing::MouseMove(dlls, row);
+    const Clock::time_point t0 = Clock::now();
+    kv::testing::MouseClick(dlls, row, 0);
+    kv::testing::ProcessEvents();
+    std::printf("  %-44s %9.2f ms  (%d rows)\n", "click on DLL row 0, filled and painted", Ms(t0, Clock::now()),
+                (int)SendMessageA(functions, LVM_GETITEMCOUNT, 0, 0));
 }
 
 }  // namespace
@@ -52,26 +191,35 @@ void OpenView(const std::string& path, int button, const char* what, const std::
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     kv::InitializeGui(argc, argv);
     kv::fixtures::TempDir dir;
-    const std::string exports = kv::fixtures::ManyExports(100000).Write(dir.File("exports.dll"));
+    const int kNames = 100000;
+    const std::string exports = kv::fixtures::ManyExports(kNames).Write(dir.File("exports.dll"));
     const std::string imports = kv::fixtures::ManyImports(50, 40).Write(dir.File("imports.dll"));
 
-    OpenView(exports, IDC_MORE_EXPORTS, "export view, 100,000 names", nullptr);
-    OpenView(imports, IDC_MORE_IMPORTS, "import view, 50 DLLs", [](HWND view) {
-        const HWND dlls = GetDlgItem(view, IDC_LIST_DLLS);
-        const HWND functions = GetDlgItem(view, IDC_LIST_FUNCTIONS);
-        RECT rc{};
-        rc.left = LVIR_BOUNDS;
-        SendMessageA(dlls, LVM_GETITEMRECT, 0, (LPARAM)&rc);
-        const POINT row{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-        kv::testing::MouseMove(dlls, row);
-        const Clock::time_point t0 = Clock::now();
-        kv::testing::MouseClick(dlls, row, 0);
-        const Clock::time_point t1 = Clock::now();
-        std::printf("%-34s click fills %d rows in %6.2f ms\n", "import view, DLL row 0",
-                    (int)SendMessageA(functions, LVM_GETITEMCOUNT, 0, 0), Ms(t0, t1));
-    });
+    std::vector<double> text, json;
+    for (int i = 0; i < runs; ++i) {
+        text.push_back(DumpMs(exports, false));
+        json.push_back(DumpMs(exports, true));
+    }
+    OpenViews(exports, IDC_MORE_EXPORTS, IDC_LIST_EXPORTS, runs, nullptr);
+    const Spread open = SpreadOf(g_session.openMs);
+    const Spread dumpText = SpreadOf(text), dumpJson = SpreadOf(json);
+
+    std::printf("export view, %d names, %d runs (median, best, worst)\n", kNames, runs);
+    Print("korvane-dump, text", dumpText, "ms");
+    Print("korvane-dump --json", dumpJson, "ms");
+    Print("press of MORE until the view is painted", open, "ms");
+    Print("list heap beyond the texts, per cell", SpreadOf(g_session.bytesPerCell), "bytes");
+    Print("End key: scroll to the last row and repaint", SpreadOf(g_session.scrollMs), "ms");
+    std::printf("  %-44s %9.2f        (range %.2f to %.2f)\n", "ratio open+paint / dump (text), goal <= 2",
+                open.median / dumpText.median, open.best / dumpText.worst, open.worst / dumpText.best);
+
+    std::printf("import view, 50 DLLs of 40 functions, %d runs\n", runs);
+    OpenViews(imports, IDC_MORE_IMPORTS, IDC_LIST_DLLS, runs, &ClickFirstDll);
+    Print("press of MORE until the view is painted", SpreadOf(g_session.openMs), "ms");
+    Print("End key in the DLL list", SpreadOf(g_session.scrollMs), "ms");
     kv::ShutdownGui();
     return 0;
 }

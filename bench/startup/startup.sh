@@ -5,7 +5,7 @@
 set -euo pipefail
 build=${1:-build}
 runs=${2:-10}
-for n in $(seq 230 330); do
+for n in $(seq ${KV_DISPLAY_FIRST:-230} ${KV_DISPLAY_LAST:-330}); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
 done
 Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &

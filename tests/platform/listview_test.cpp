@@ -178,6 +178,68 @@ TEST_F(ListViewTest, InsertItemAppendsPastTheEndAndTextIsCutToTheBuffer)
     EXPECT_EQ(m_list.GetItemCount(), 0);
 }
 
+// A cell keeps what common controls show of it: the first 259 characters, a double-byte
+// character of code page 936 counting as one and never cut in two.
+TEST_F(ListViewTest, ACellKeepsTheFirst259Characters)
+{
+    Open(0, 1);
+    const std::string dbcs = "\xC3\xFB";  // one character, two bytes
+    std::string wide;
+    for (int i = 0; i < 300; ++i)
+        wide += dbcs;
+    struct Case {
+        std::string text, kept;
+    };
+    const Case cases[] = {
+        {std::string(259, 'a'), std::string(259, 'a')},
+        {std::string(5000, 'b'), std::string(259, 'b')},
+        {wide, wide.substr(0, 2 * 259)},
+        {"x" + wide, "x" + wide.substr(0, 2 * 258)},
+        {std::string(258, 'c') + "\x81", std::string(258, 'c') + "\x81"},  // a lone lead byte at the end
+        {std::string(258, 'd') + dbcs + "e", std::string(258, 'd') + dbcs},
+    };
+    for (const Case& c : cases) {
+        m_list.SetItemText(0, 1, c.text.c_str());
+        EXPECT_EQ(std::string(m_list.GetItemText(0, 1).GetString()), c.kept) << c.text.size();
+        EXPECT_EQ(m_list.InsertItem(1, c.text.c_str()), 1);
+        EXPECT_EQ(std::string(m_list.GetItemText(1, 0).GetString()), c.kept);
+        SendMessageA(m_hList, LVM_DELETEITEM, 1, 0);
+    }
+}
+
+// Texts replaced again and again, longer each time, and columns inserted and removed while
+// rows exist: every cell reads back what was last written into it.
+TEST_F(ListViewTest, CellsSurviveRewritesAndColumnChanges)
+{
+    Open(0, 0);
+    const int kRows = 3000;
+    const auto text = [](int row, int col, int round) {
+        return std::to_string(row) + "/" + std::to_string(col) + std::string((size_t)round * 60, '#');
+    };
+    for (int r = 0; r < kRows; ++r)
+        m_list.InsertItem(r, "");
+    for (int round = 0; round < 5; ++round) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < 3; ++c)
+                m_list.SetItemText(r, c, text(r, c, round).c_str());
+        }
+    }
+    for (int r = 0; r < kRows; r += 97) {
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(std::string(m_list.GetItemText(r, c).GetString()), text(r, c, 4)) << r << "," << c;
+    }
+
+    EXPECT_EQ(m_list.InsertColumn(1, "New"), 1);
+    EXPECT_EQ(std::string(m_list.GetItemText(7, 0).GetString()), text(7, 0, 4));
+    EXPECT_EQ(std::string(m_list.GetItemText(7, 1).GetString()), "");
+    EXPECT_EQ(std::string(m_list.GetItemText(7, 2).GetString()), text(7, 1, 4));
+    EXPECT_EQ(std::string(m_list.GetItemText(7, 3).GetString()), text(7, 2, 4));
+    EXPECT_TRUE(SendMessageA(m_hList, LVM_DELETECOLUMN, 0, 0));
+    EXPECT_EQ(std::string(m_list.GetItemText(7, 0).GetString()), "");
+    EXPECT_EQ(std::string(m_list.GetItemText(7, 1).GetString()), text(7, 1, 4));
+    EXPECT_EQ(std::string(m_list.GetItemText(kRows - 1, 2).GetString()), text(kRows - 1, 2, 4));
+}
+
 TEST_F(ListViewTest, ExtendedStyleMaskZeroReplacesAllBits)
 {
     Open(0, 0);

@@ -1,3 +1,6 @@
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/mfc/msgmap.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -12,16 +15,46 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
+namespace {
+
+// What a search of a class's maps found (or that it found nothing) for one message. The maps
+// are constant, so a result never goes stale; every message a control is sent would otherwise
+// walk its class's maps and their bases.
+struct CachedLookup {
+    const AFX_MSGMAP* map = nullptr;
+    UINT message = 0, code = 0, id = 0;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+};
+constexpr size_t kCacheSize = 512;  // indexed by 9 bits of a hash
+thread_local CachedLookup t_lookups[kCacheSize];
+
+CachedLookup& CacheSlot(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    const uint64_t key = (reinterpret_cast<uintptr_t>(map) >> 4) + message * 0x9E3779B1ull + code * 0x85EBCA6Bull +
+                         id * 0xC2B2AE35ull;
+    return t_lookups[(key * 0x9E3779B97F4A7C15ull) >> 55];  // the top 9 bits: kCacheSize slots
+}
+
+const AFX_MSGMAP_ENTRY* SearchMaps(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+{
+    for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nMessage != 0; ++e) {
             if (e->nMessage == message && e->nCode == code && e->nID <= id && id <= e->nLastID)
                 return e;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
+{
+    const AFX_MSGMAP* map = GetMessageMap();
+    CachedLookup& slot = CacheSlot(map, message, code, id);
+    if (slot.map != map || slot.message != message || slot.code != code || slot.id != id)
+        slot = CachedLookup{map, message, code, id, SearchMaps(map, message, code, id)};
+    return slot.entry;
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam)

@@ -19,13 +19,28 @@ public:
     HandleMap(const HandleMap&) = delete;
     HandleMap& operator=(const HandleMap&) = delete;
 
+    // A run of messages goes to one window: the last answer is kept.
     Object* LookupPermanent(Handle h) const
     {
+        if (h == m_lastHandle && h != nullptr)
+            return m_lastObject;
         const auto it = m_permanent.find(h);
-        return it == m_permanent.end() ? nullptr : it->second;
+        if (it == m_permanent.end())
+            return nullptr;
+        m_lastHandle = h;
+        m_lastObject = it->second;
+        return it->second;
     }
-    void SetPermanent(Handle h, Object* obj) { m_permanent[h] = obj; }
-    void RemovePermanent(Handle h) { m_permanent.erase(h); }
+    void SetPermanent(Handle h, Object* obj)
+    {
+        m_permanent[h] = obj;
+        m_lastHandle = nullptr;
+    }
+    void RemovePermanent(Handle h)
+    {
+        m_permanent.erase(h);
+        m_lastHandle = nullptr;
+    }
 
     // The attached object, else the temporary wrapper, made on first request (by `make`, when
     // the wrapper's class depends on the handle).
@@ -84,6 +99,8 @@ private:
     }
 
     std::unordered_map<Handle, Object*> m_permanent;
+    mutable Handle m_lastHandle = nullptr;
+    mutable Object* m_lastObject = nullptr;
     TempMap m_temporary;
 };
 

@@ -1,6 +1,4 @@
 // CWnd: the handle maps, subclassing, and message dispatch through the message maps.
-#include <vector>
-
 #include "platform/mfc/ui/handlemap.h"
 #include "platform/mfc/wnd.h"
 
@@ -13,22 +11,29 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The messages being dispatched on this thread, innermost last: what Default() passes on.
-thread_local std::vector<MSG> t_messages;
-
+// The messages being dispatched on this thread, innermost first: what Default() passes on.
+// Each frame lives on the stack of the AfxWndProc that dispatches it.
 struct CurrentMessage {
     CurrentMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+        : msg{hWnd, message, wParam, lParam, 0, {0, 0}}, outer(t_innermost)
     {
-        t_messages.push_back(MSG{hWnd, message, wParam, lParam, 0, {0, 0}});
+        t_innermost = this;
     }
     ~CurrentMessage()
     {
-        t_messages.pop_back();
+        t_innermost = outer;
         // Back in the message loop: the framework's temporary objects of the message go.
-        if (t_messages.empty())
+        if (outer == nullptr)
             kv::mfc::FreeTemporaryObjects();
     }
+    CurrentMessage(const CurrentMessage&) = delete;
+    CurrentMessage& operator=(const CurrentMessage&) = delete;
+
+    const MSG msg;
+    CurrentMessage* const outer;
+    static thread_local CurrentMessage* t_innermost;
 };
+thread_local CurrentMessage* CurrentMessage::t_innermost = nullptr;
 
 }  // namespace
 
@@ -158,9 +163,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    if (t_messages.empty())
+    const CurrentMessage* current = CurrentMessage::t_innermost;
+    if (current == nullptr)
         return 0;
-    const MSG msg = t_messages.back();
+    const MSG msg = current->msg;
     return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 

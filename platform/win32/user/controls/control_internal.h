@@ -23,11 +23,15 @@ private:
     struct State final : ControlState {
         QPointer<Widget> widget;
     };
+    static constexpr char kTag = 0;
 
+    // Every message of the control passes here: the state is recognised by its class tag, not
+    // by a cast that walks the type information.
     static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         const WindowRecord* rec = FindWindowRecord(hWnd);
-        const auto* state = rec ? dynamic_cast<const State*>(rec->state.get()) : nullptr;
+        const ControlState* base = rec ? rec->state.get() : nullptr;
+        const auto* state = base && base->classTag == &kTag ? static_cast<const State*>(base) : nullptr;
         if (state != nullptr && state->widget) {
             bool handled = false;
             const LRESULT result = state->widget->Message(msg, wParam, lParam, &handled);
@@ -41,6 +45,7 @@ private:
     {
         auto* widget = new Widget(rec.hwnd, rec.style, rec.exStyle, parentClient);
         auto state = std::make_unique<State>();
+        state->classTag = &kTag;
         state->widget = widget;
         rec.state = std::move(state);
         return widget;

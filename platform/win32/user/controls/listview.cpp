@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/win32/user/controls/control_internal.h"
+#include "platform/win32/user/controls/list_cells.h"
 
 namespace kv::win {
 namespace {
@@ -41,7 +42,7 @@ Qt::Alignment AlignmentOf(int fmt)
     }
 }
 
-// Rows of cells by subitem index; the view hears of appended rows in one batch, later.
+// Rows of cells by column; the view hears of appended rows in one batch, later.
 class ListModel final : public QAbstractTableModel {
 public:
     struct Column {
@@ -63,7 +64,7 @@ public:
         if (!index.isValid())
             return {};
         if (role == Qt::DisplayRole) {
-            const std::string& text = Text(index.row(), index.column());
+            const std::string_view text = Text(index.row(), index.column());
             return text.empty() ? QVariant() : QVariant(ToQt(text));
         }
         if (role == Qt::TextAlignmentRole)
@@ -82,7 +83,7 @@ public:
         return {};
     }
 
-    int ItemCount() const { return (int)m_rows.size(); }
+    int ItemCount() const { return m_cells.Rows(); }
     int ColumnCount() const { return (int)m_columns.size(); }
     Column* ColumnAt(int col) { return col >= 0 && col < ColumnCount() ? &m_columns[(size_t)col] : nullptr; }
     void ColumnChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
@@ -94,10 +95,7 @@ public:
         at = std::clamp(at, 0, ColumnCount());
         beginInsertColumns(QModelIndex(), at, at);
         m_columns.insert(m_columns.begin() + at, std::move(column));
-        for (std::vector<std::string>& cells : m_rows) {
-            if ((int)cells.size() > at)
-                cells.insert(cells.begin() + at, std::string());
-        }
+        m_cells.SetColumns(ColumnCount(), at, -1);
         endInsertColumns();
         return at;
     }
@@ -109,49 +107,43 @@ public:
         Flush();
         beginRemoveColumns(QModelIndex(), col, col);
         m_columns.erase(m_columns.begin() + col);
-        for (std::vector<std::string>& cells : m_rows) {
-            if ((int)cells.size() > col)
-                cells.erase(cells.begin() + col);
-        }
+        m_cells.SetColumns(ColumnCount(), -1, col);
         endRemoveColumns();
         return true;
     }
 
-    int InsertItem(int at, std::string text)
+    int InsertItem(int at, const char* text)
     {
         at = std::min(at, ItemCount());
         if (at == ItemCount()) {
-            m_rows.push_back({std::move(text)});
+            m_cells.InsertRow(at);
+            m_cells.Set(at, 0, text);
             ScheduleFlush();
             return at;
         }
         Flush();
         beginInsertRows(QModelIndex(), at, at);
-        m_rows.insert(m_rows.begin() + at, std::vector<std::string>{std::move(text)});
+        m_cells.InsertRow(at);
+        m_cells.Set(at, 0, text);
         ++m_shownRows;
         endInsertRows();
         return at;
     }
 
-    bool SetText(int row, int sub, std::string text)
+    bool SetText(int row, int sub, const char* text)
     {
-        if (row < 0 || row >= ItemCount() || sub < 0 || sub >= std::max(1, ColumnCount()))
+        if (row < 0 || row >= ItemCount() || sub < 0 || sub >= m_cells.Columns())
             return false;
-        std::vector<std::string>& cells = m_rows[(size_t)row];
-        if ((int)cells.size() <= sub)
-            cells.resize((size_t)sub + 1);
-        cells[(size_t)sub] = std::move(text);
+        m_cells.Set(row, sub, text);
         if (row < m_shownRows && sub < ColumnCount())
             emit dataChanged(index(row, sub), index(row, sub), {Qt::DisplayRole});
         return true;
     }
 
-    // The cell's text; empty for a cell never set. The row must exist.
-    const std::string& Text(int row, int sub) const
+    // The cell's text; empty for a cell never set or past the columns. The row must exist.
+    std::string_view Text(int row, int sub) const
     {
-        static const std::string kEmpty;
-        const std::vector<std::string>& cells = m_rows[(size_t)row];
-        return sub >= 0 && sub < (int)cells.size() ? cells[(size_t)sub] : kEmpty;
+        return sub >= 0 && sub < m_cells.Columns() ? m_cells.Text(row, sub) : std::string_view();
     }
 
     bool DeleteItem(int row)
@@ -160,7 +152,7 @@ public:
             return false;
         Flush();
         beginRemoveRows(QModelIndex(), row, row);
-        m_rows.erase(m_rows.begin() + row);
+        m_cells.DeleteRow(row);
         --m_shownRows;
         endRemoveRows();
         return true;
@@ -169,12 +161,13 @@ public:
     void DeleteAll()
     {
         beginResetModel();
-        m_rows.clear();
+        m_cells.Clear();
         m_shownRows = 0;
+        m_flushQueued = false;
         endResetModel();
     }
 
-    void Reserve(int count) { m_rows.reserve((size_t)std::max(0, count)); }
+    void Reserve(int count) { m_cells.Reserve(count); }
 
     // Tells the view about the rows appended since it last heard, in one batch.
     void Flush()
@@ -203,7 +196,7 @@ private:
     }
 
     std::vector<Column> m_columns;
-    std::vector<std::vector<std::string>> m_rows;
+    ListCells m_cells;
     int m_shownRows = 0;
     bool m_flushQueued = false;
 };
@@ -494,7 +487,7 @@ private:
     }
 
     // Copies at most cchTextMax - 1 bytes and a terminator; returns the bytes copied.
-    static int CopyText(const std::string& text, LPSTR buffer, int size)
+    static int CopyText(std::string_view text, LPSTR buffer, int size)
     {
         if (buffer == nullptr || size <= 0)
             return 0;
@@ -504,10 +497,12 @@ private:
         return n;
     }
 
-    static std::string TextOf(LPCSTR text)
+    // LPSTR_TEXTCALLBACK ((LPSTR)-1) asks the parent for the text: this list keeps none.
+    static const char* TextOf(LPCSTR text) { return text == (LPCSTR)-1 ? nullptr : text; }
+    static std::string TitleOf(LPCSTR text)
     {
-        // LPSTR_TEXTCALLBACK ((LPSTR)-1) asks the parent for the text: this list keeps none.
-        return text == nullptr || text == (LPCSTR)-1 ? std::string() : std::string(text);
+        const char* title = TextOf(text);
+        return title ? std::string(title) : std::string();
     }
 
     BOOL GetColumn(int col, LVCOLUMNA* out)
@@ -534,7 +529,7 @@ private:
         if (in.mask & LVCF_FMT)
             column->fmt = in.fmt;
         if (in.mask & LVCF_TEXT)
-            column->title = TextOf(in.pszText);
+            column->title = TitleOf(in.pszText);
         if (in.mask & LVCF_SUBITEM)
             column->subItem = in.iSubItem;
         if (in.mask & LVCF_WIDTH)
@@ -549,7 +544,7 @@ private:
         if (in.mask & LVCF_FMT)
             column.fmt = in.fmt;
         if (in.mask & LVCF_TEXT)
-            column.title = TextOf(in.pszText);
+            column.title = TitleOf(in.pszText);
         const int col = m_model->InsertColumn(at, column);
         m_model->ColumnAt(col)->subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
         header()->resizeSection(col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kDefaultColumnWidth);
@@ -654,7 +649,7 @@ LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
         if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
             return -1;
-        const int row = m_model->InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : std::string());
+        const int row = m_model->InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
         if (item->mask & LVIF_STATE) {
             m_model->Flush();
             SetState(row, item->state, item->stateMask);
@@ -671,7 +666,7 @@ LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
             return 0;
         const int row = (int)wParam;
         if (row < 0 || row >= m_model->ItemCount())
-            return CopyText(std::string(), item->pszText, item->cchTextMax);
+            return CopyText(std::string_view(), item->pszText, item->cchTextMax);
         return CopyText(m_model->Text(row, item->iSubItem), item->pszText, item->cchTextMax);
     }
     case LVM_SETITEMA: {

@@ -15,8 +15,8 @@ constexpr KeyPair kKeys[] = {
     {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control}, {VK_MENU, Qt::Key_Alt},
     {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space}, {VK_LEFT, Qt::Key_Left},
     {VK_UP, Qt::Key_Up},          {VK_RIGHT, Qt::Key_Right}, {VK_DOWN, Qt::Key_Down},
-    {0x21, Qt::Key_PageUp},       {0x22, Qt::Key_PageDown},  {0x23, Qt::Key_End},
-    {0x24, Qt::Key_Home},         {0x2D, Qt::Key_Insert},    {0x2E, Qt::Key_Delete},
+    {VK_PRIOR, Qt::Key_PageUp},   {VK_NEXT, Qt::Key_PageDown},   {VK_END, Qt::Key_End},
+    {VK_HOME, Qt::Key_Home},      {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete},
 };
 
 }  // namespace

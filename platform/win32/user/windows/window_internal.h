@@ -21,6 +21,8 @@ namespace kv::win {
 class ControlState {
 public:
     virtual ~ControlState() = default;
+    // Set by a class that must tell its own state from another's on every message, cheaply.
+    const void* classTag = nullptr;
 };
 
 struct TopLevelState;  // frame, client area, surface and caption state (window manager only)
