@@ -1,11 +1,16 @@
 // SysListView32 in report view, in a modeless dialog that records the notifications it gets.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+
 #include <string>
 #include <vector>
 
 #include "platform/mfc/mfc.h"
 #include "platform/win32/testing.h"
+#include "platform/win32/user/windows/window_internal.h"
 
 namespace {
 
@@ -347,6 +352,61 @@ TEST_F(ListViewTest, HeadersReportClicksUnlessNoSortHeaderAndNeverSort)
         EXPECT_EQ(m_list.GetItemText(2, 0), "row2");
         TearDown();
         m_dlg = nullptr;
+    }
+}
+
+// Whether the title painted in a header ends in an ellipsis: the ink of its last glyph lies
+// on the text's bottom rows only (dots on the baseline), where a letter also rises above them.
+bool HeaderEndsInEllipsis(HWND list, int column)
+{
+    QWidget* widget = kv::win::FindWindowRecord(list)->widget;
+    QHeaderView* header = widget->findChild<QHeaderView*>();
+    const QImage image = header->grab().toImage();
+    const QRect section = QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                header->height()).adjusted(3, 3, -3, -3);  // inside the raised frame
+    const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 64; };
+    int top = section.bottom(), bottom = section.top(), right = section.left();
+    for (int y = section.top(); y <= section.bottom(); ++y) {
+        for (int x = section.left(); x <= section.right(); ++x) {
+            if (ink(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_LT(top, bottom) << "no title painted";
+    for (int x = right - 6; x <= right; ++x) {
+        for (int y = top; y < bottom - 2; ++y) {
+            if (ink(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(ListViewTest, AHeaderTooNarrowForItsTitleEndsInAnEllipsis)
+{
+    Open(0, 1);
+    struct Case {
+        const char* title;
+        int width;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"ForwarderChain", 90, true},  // as the import view's upper list has it
+        {"ForwarderChain", 200, false},
+        {"OriginalFirstThunk", 70, true},
+        {"Thunk", 60, false},
+    };
+    for (const Case& c : cases) {
+        LVCOLUMNA col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.pszText = const_cast<char*>(c.title);
+        col.cx = c.width;
+        ASSERT_TRUE(SendMessageA(m_hList, LVM_SETCOLUMNA, 1, (LPARAM)&col));
+        kv::testing::ProcessEvents();
+        EXPECT_EQ(HeaderEndsInEllipsis(m_hList, 1), c.cut) << c.title << " in " << c.width << " px";
     }
 }
 

@@ -201,6 +201,54 @@ private:
     bool m_flushQueued = false;
 };
 
+// The column headers: a title too wide for its column ends in an ellipsis, as a cell's text
+// does, and a clickable header looks pressed while the button is down on it.
+class ListHeader final : public QHeaderView {
+public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logical;
+        opt.state |= isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
+        opt.state |= logical == m_pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+        const QVariant align = model()->headerData(logical, orientation(), Qt::TextAlignmentRole);
+        opt.textAlignment = align.isValid() ? Qt::Alignment(align.toInt()) : defaultAlignment();
+        const QString title = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+        opt.text = opt.fontMetrics.elidedText(title, Qt::ElideRight, label.width());
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (sectionsClickable() && e->button() == Qt::LeftButton)
+            SetPressed(logicalIndexAt(e->position().toPoint()));
+        QHeaderView::mousePressEvent(e);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        SetPressed(-1);
+        QHeaderView::mouseReleaseEvent(e);
+    }
+
+private:
+    void SetPressed(int logical)
+    {
+        m_pressed = logical;
+        viewport()->update();
+    }
+
+    int m_pressed = -1;
+};
+
 class ListView;
 
 // Paints a cell as the list view does: the selection in the first column only unless whole
@@ -220,6 +268,7 @@ public:
     ListView(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent)
         : QTreeView(parent), m_hwnd(hwnd), m_style(style), m_model(new ListModel(this))
     {
+        setHeader(new ListHeader(this));
         setModel(m_model);
         setItemDelegate(new ListDelegate(this));
         setRootIsDecorated(false);
