@@ -1,5 +1,6 @@
 #include "mainwnd/KorvaneDlg.h"
 
+#include "about/PEAbout.h"
 #include "image/glue/FileInfoThread.h"
 #include "image/ImageState.h"
 #include "image/glue/LoadPeFile.h"
@@ -36,6 +37,7 @@ ON_BN_CLICKED(IDC_MORE_SECTIONS, &CKorvaneDlg::OnMoreSections)
 ON_BN_CLICKED(IDC_MORE_OPTIONAL, &CKorvaneDlg::OnMoreOptionalHeader)
 ON_BN_CLICKED(IDC_MORE_IMPORTS, &CKorvaneDlg::OnMoreImports)
 ON_BN_CLICKED(IDC_MORE_EXPORTS, &CKorvaneDlg::OnMoreExports)
+ON_BN_CLICKED(IDC_ABOUT, &CKorvaneDlg::OnAbout)
 ON_WM_CLOSE()
 ON_WM_NCLBUTTONDOWN()
 ON_WM_NCMOUSEMOVE()
@@ -156,6 +158,14 @@ void CKorvaneDlg::OnMoreExports()
         CPEExportTable dlg;
         dlg.DoModal();
     }
+}
+
+// The About window shows the main window again when its object goes.
+void CKorvaneDlg::OnAbout()
+{
+    ShowWindow(SW_HIDE);
+    CPEAbout dlg;
+    dlg.DoModal();
 }
 
 void CKorvaneDlg::OnExit()

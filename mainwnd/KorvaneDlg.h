@@ -33,6 +33,7 @@ protected:
     afx_msg void OnMoreOptionalHeader();
     afx_msg void OnMoreImports();
     afx_msg void OnMoreExports();
+    afx_msg void OnAbout();
     afx_msg void OnClose();
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);

@@ -1,0 +1,81 @@
+#include "about/PEAbout.h"
+
+#include <cstring>
+
+#include "mainwnd/KorvaneDlg.h"
+#include "res/resource.h"
+
+namespace {
+
+// The window ends by itself after this long.
+constexpr UINT_PTR kCloseTimerId = 1;
+constexpr UINT kCloseAfterMs = 15000;
+
+struct AboutLine {
+    int x;
+    int y;
+    const char* text;
+};
+
+// Lines 1 to 7 are 40 pixels apart; the hint stands lower and further right.
+const AboutLine kLines[] = {
+    {50, 30, "Korvane PE文件查看器"},
+    {50, 70, "Korvane 项目出品"},
+    {50, 110, "查看PE头、节表、输入表与输出表"},
+    {50, 150, "只读打开文件，从不写入"},
+    {50, 190, "问题与建议请告知Korvane项目"},
+    {50, 230, "联系方式见Korvane项目的说明"},
+    {50, 270, "感谢使用Korvane!"},
+    {150, 350, "按ESC键可立即返回"},
+};
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPEAbout, CDialog)
+
+CPEAbout::CPEAbout(CWnd* pParent) : CDialog(IDD_ABOUT, pParent) {}
+
+// On the timer path the main window was shown already; showing it again does no harm.
+CPEAbout::~CPEAbout() { ::ShowWindow(g_hMainWnd, SW_SHOW); }
+
+BEGIN_MESSAGE_MAP(CPEAbout, CDialog)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+BOOL CPEAbout::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    CClientDC dc(this);
+    CFont font;
+    if (dc.GetSafeHdc() != nullptr) {
+        font.Attach(::CreateFont(30, 20, 0, 0, FW_HEAVY, TRUE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, "宋体"));
+
+        // Inside the path bracket TextOut paints nothing: the glyph outlines become the path.
+        dc.BeginPath();
+        dc.SetBkMode(TRANSPARENT);
+        CFont* oldFont = dc.SelectObject(&font);
+        for (const AboutLine& line : kLines)
+            dc.TextOut(line.x, line.y, line.text, (int)std::strlen(line.text));
+        dc.SelectObject(oldFont);
+        dc.EndPath();
+
+        // Client and window coordinates coincide (no frame, no caption), so the region fits
+        // the window as recorded. The system owns it from here on.
+        HRGN rgn = ::PathToRegion(dc.GetSafeHdc());
+        SetWindowRgn(rgn, TRUE);
+
+        SetTimer(kCloseTimerId, kCloseAfterMs, nullptr);
+    }
+    font.DeleteObject();
+    return TRUE;
+}
+
+void CPEAbout::OnTimer(UINT_PTR nIDEvent)
+{
+    KillTimer(kCloseTimerId);
+    ::ShowWindow(g_hMainWnd, SW_SHOW);
+    OnOK();
+    CDialog::OnTimer(nIDEvent);
+}
