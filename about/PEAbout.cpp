@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "about/AboutText.h"
 #include "mainwnd/KorvaneDlg.h"
 #include "res/resource.h"
 
@@ -11,14 +12,10 @@ namespace {
 constexpr UINT_PTR kCloseTimerId = 1;
 constexpr UINT kCloseAfterMs = 15000;
 
-struct AboutLine {
-    int x;
-    int y;
-    const char* text;
-};
+}  // namespace
 
 // Lines 1 to 7 are 40 pixels apart; the hint stands lower and further right.
-const AboutLine kLines[] = {
+const AboutTextLine kAboutText[kAboutLineCount] = {
     {50, 30, "Korvane PE文件查看器"},
     {50, 70, "Korvane 项目出品"},
     {50, 110, "查看PE头、节表、输入表与输出表"},
@@ -28,8 +25,6 @@ const AboutLine kLines[] = {
     {50, 270, "感谢使用Korvane!"},
     {150, 350, "按ESC键可立即返回"},
 };
-
-}  // namespace
 
 IMPLEMENT_DYNAMIC(CPEAbout, CDialog)
 
@@ -56,7 +51,7 @@ BOOL CPEAbout::OnInitDialog()
         dc.BeginPath();
         dc.SetBkMode(TRANSPARENT);
         CFont* oldFont = dc.SelectObject(&font);
-        for (const AboutLine& line : kLines)
+        for (const AboutTextLine& line : kAboutText)
             dc.TextOut(line.x, line.y, line.text, (int)std::strlen(line.text));
         dc.SelectObject(oldFont);
         dc.EndPath();

@@ -85,6 +85,10 @@
 #define RGN_DIFF 4
 #define RGN_COPY 5
 
+// polygon fill modes (PathToRegion fills by the DC's)
+#define ALTERNATE 1
+#define WINDING 2
+
 #define CLR_INVALID 0xFFFFFFFFu
 
 struct LOGFONTA {
@@ -159,6 +163,8 @@ int GetBkMode(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
+int SetPolyFillMode(HDC dc, int mode);
+int GetPolyFillMode(HDC dc);
 
 // drawing
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);

@@ -24,6 +24,15 @@ void SetFileDialogHook(FileDialogHook hook);
 using ModalHook = std::function<void(HWND dialog)>;
 void SetModalHook(ModalHook hook);
 
+// Changes the period of the timers SetTimer starts from now on: receives the window, the id
+// and the period the program asked for, returns the period to use. nullptr: as asked.
+using TimerPeriodHook = std::function<UINT(HWND hWnd, UINT_PTR id, UINT ms)>;
+void SetTimerPeriodHook(TimerPeriodHook hook);
+
+// While set, GetDC refuses every window a client DC (returns NULL), as when the system has
+// no DC to give.
+void RefuseClientDCs(bool refuse);
+
 // A real mouse click through the toolkit at a point in the window's client coordinates:
 // button 0 left, 1 right. Used to exercise controls exactly as a user would.
 void MouseClick(HWND hWnd, POINT client, int button = 0);

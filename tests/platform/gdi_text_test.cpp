@@ -1,8 +1,10 @@
-// Fonts, text output and DrawText's formatting, and text outlines turned into a region.
+// Fonts, text output and DrawText's formatting, and text outlines turned into a region by the
+// DC's fill mode, in the font as created (width, weight, slant, a face that is missing).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/platform/GdiHelpers.h"
 
@@ -188,6 +190,139 @@ TEST(GdiPaths, TextOutInAPathBracketGivesTheGlyphOutlinesAsARegion)
     EXPECT_FALSE(PtInRegion(rgn, 50 + (hSpace.cx + all.cx) / 2, midY));
     DeleteObject(rgn);
     DeleteObject(font);
+}
+
+// The region of text drawn in a path bracket with the given font, on a fresh memory DC.
+struct PathText {
+    const char* text;
+    int x = 10, y = 10;
+    int fillMode = 0;  // 0: the DC's default
+};
+
+HRGN RegionOfPath(HFONT font, const std::vector<PathText>& lines)
+{
+    MemoryCanvas canvas(600, 120);
+    HGDIOBJ previous = SelectObject(canvas, font);
+    BeginPath(canvas);
+    SetBkMode(canvas, TRANSPARENT);
+    for (const PathText& line : lines) {
+        if (line.fillMode)
+            SetPolyFillMode(canvas, line.fillMode);
+        TextOutA(canvas, line.x, line.y, line.text, int(std::strlen(line.text)));
+    }
+    EndPath(canvas);
+    SelectObject(canvas, previous);
+    return PathToRegion(canvas);
+}
+
+RECT BoxOf(HRGN rgn)
+{
+    RECT box{};
+    GetRgnBox(rgn, &box);
+    return box;
+}
+
+long AreaOf(HRGN rgn)
+{
+    const RECT box = BoxOf(rgn);
+    long area = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            area += PtInRegion(rgn, x, y);
+    return area;
+}
+
+TEST(GdiPaths, PathToRegionFillsByTheDcsFillModeAlternateByDefault)
+{
+    MemoryCanvas canvas(10, 10);
+    EXPECT_EQ(GetPolyFillMode(canvas), ALTERNATE);
+    EXPECT_EQ(SetPolyFillMode(canvas, WINDING), ALTERNATE);
+    EXPECT_EQ(SetPolyFillMode(canvas, 7), 0) << "not a fill mode";
+    EXPECT_EQ(GetPolyFillMode(canvas), WINDING);
+
+    // The same outline twice: alternate filling cancels it out, winding keeps it.
+    HFONT font = MakeFont(40, 0, FW_BOLD);
+    HRGN once = RegionOfPath(font, {{"H"}});
+    HRGN alternate = RegionOfPath(font, {{"H"}, {"H"}});
+    HRGN winding = RegionOfPath(font, {{"H", 10, 10, WINDING}, {"H"}});
+    EXPECT_GT(AreaOf(once), 100);
+    EXPECT_EQ(AreaOf(alternate), 0);
+    EXPECT_EQ(AreaOf(winding), AreaOf(once));
+    for (HRGN r : {once, alternate, winding})
+        DeleteObject(r);
+    DeleteObject(font);
+}
+
+TEST(GdiPaths, OutlinesFollowTheFontsWidthWeightAndSlant)
+{
+    HFONT plain = MakeFont(30, 0, FW_NORMAL, FALSE, "宋体");
+    HFONT wide = MakeFont(30, 20, FW_NORMAL, FALSE, "宋体");
+    HFONT heavy = MakeFont(30, 0, FW_HEAVY, FALSE, "宋体");
+    HFONT italic = MakeFont(30, 0, FW_NORMAL, TRUE, "宋体");
+    const TEXTMETRICA natural = MetricsOf(plain);
+
+    // A width stretches every glyph, the wide ones of the Song face too, by width / average.
+    HRGN plainRgn = RegionOfPath(plain, {{"按可"}});
+    HRGN wideRgn = RegionOfPath(wide, {{"按可"}});
+    const RECT p = BoxOf(plainRgn), w = BoxOf(wideRgn);
+    EXPECT_NEAR(double(w.right - w.left) / double(p.right - p.left), 20.0 / natural.tmAveCharWidth, 0.08);
+    EXPECT_EQ(w.bottom - w.top, p.bottom - p.top);
+
+    // A heavy weight thickens the strokes of a face that has no heavy variant.
+    HRGN heavyRgn = RegionOfPath(heavy, {{"按可"}});
+    EXPECT_GT(AreaOf(heavyRgn), AreaOf(plainRgn) * 5 / 4);
+
+    // Italic leans the glyph: the top of the bar lies right of its foot.
+    auto middleOfRow = [](HRGN rgn, int y) {
+        const RECT box = BoxOf(rgn);
+        long sum = 0, count = 0;
+        for (int x = box.left; x < box.right; ++x)
+            if (PtInRegion(rgn, x, y)) {
+                sum += x;
+                ++count;
+            }
+        return count ? double(sum) / double(count) : 0.0;
+    };
+    HRGN upright = RegionOfPath(plain, {{"|"}});
+    HRGN leaning = RegionOfPath(italic, {{"|"}});
+    const RECT u = BoxOf(upright), l = BoxOf(leaning);
+    EXPECT_NEAR(middleOfRow(upright, u.top + 1), middleOfRow(upright, u.bottom - 2), 0.6);
+    EXPECT_GT(middleOfRow(leaning, l.top + 1) - middleOfRow(leaning, l.bottom - 2), 0.15 * (l.bottom - l.top));
+
+    for (HRGN r : {plainRgn, wideRgn, heavyRgn, upright, leaning})
+        DeleteObject(r);
+    for (HFONT f : {plain, wide, heavy, italic})
+        DeleteObject(f);
+}
+
+TEST(GdiPaths, AFaceThatIsNotInstalledFallsBackAndStillGivesEveryGlyph)
+{
+    HFONT missing = MakeFont(30, 20, FW_HEAVY, TRUE, "No Such Face");
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, missing);
+    SIZE extent{};
+    const char* text = "按ESC键";
+    GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &extent);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+
+    HRGN rgn = RegionOfPath(missing, {{text}});
+    ASSERT_NE(rgn, nullptr);
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(rgn, &box), COMPLEXREGION);
+    // Ink in the cell of every one of the five characters, the Chinese ones included.
+    const int cell = extent.cx / 7;  // a Chinese character is two cells wide, a Latin one one
+    const int starts[] = {0, 2, 3, 4, 5};
+    const int widths[] = {2, 1, 1, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+        long ink = 0;
+        for (int y = 10; y < 10 + extent.cy; ++y)
+            for (int x = 10 + starts[i] * cell; x < 10 + (starts[i] + widths[i]) * cell; ++x)
+                ink += PtInRegion(rgn, x, y);
+        EXPECT_GT(ink, 40) << "character " << i;
+    }
+    DeleteObject(rgn);
+    DeleteObject(missing);
 }
 
 }  // namespace

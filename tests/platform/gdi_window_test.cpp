@@ -74,6 +74,35 @@ TEST(GdiWindowShape, SetWindowRgnShapesTheWindowUntilRemoved)
     DeleteObject(copy);
 }
 
+TEST(GdiWindowShape, TheSystemOwnsTheRegionOnlyWhenItWasApplied)
+{
+    TestWindow window(100, 60);
+    HRGN applied = CreateRectRgn(0, 0, 10, 10);
+    ASSERT_TRUE(SetWindowRgn(window, applied, FALSE));
+    EXPECT_FALSE(DeleteObject(applied)) << "the window owns it now";
+
+    // A region that cannot be applied stays the caller's, and the window keeps its rectangle.
+    HWND gone = nullptr;
+    {
+        TestWindow closed(10, 10);
+        gone = closed;
+    }
+    HRGN kept = CreateRectRgn(0, 0, 20, 20);
+    EXPECT_FALSE(SetWindowRgn(gone, kept, TRUE));
+    EXPECT_TRUE(PtInRegion(kept, 5, 5));
+
+    TestWindow plain(100, 60);
+    HRGN stale = CreateRectRgn(0, 0, 5, 5);
+    DeleteObject(stale);
+    EXPECT_FALSE(SetWindowRgn(plain, stale, TRUE));
+    EXPECT_FALSE(SetWindowRgn(plain, reinterpret_cast<HRGN>(window.operator HWND()), TRUE)) << "not a region";
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(plain, none), ERROR);
+    EXPECT_TRUE(WidgetOf(plain)->mask().isEmpty());
+    EXPECT_TRUE(DeleteObject(kept));
+    DeleteObject(none);
+}
+
 TEST(GdiAnimateWindow, ShowsAndHidesAsAskedAndLeavesNoMaskBehind)
 {
     TestWindow window(120, 80, WS_POPUP);

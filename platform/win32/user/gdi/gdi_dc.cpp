@@ -2,6 +2,7 @@
 // bitmap selected into them; the text and background attributes each DC keeps.
 #include "platform/win32/testing.h"
 #include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/testing/seam_points.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 namespace kv::win::gdi {
@@ -49,6 +50,8 @@ Target TargetOf(const DeviceContext& dc)
 
 }  // namespace kv::win::gdi
 
+bool kv::win::seams::refuseClientDCs = false;
+
 using namespace kv::win;
 using namespace kv::win::gdi;
 
@@ -71,6 +74,8 @@ HDC WindowDeviceContext(HWND hWnd, DeviceContext::Kind kind)
 
 HDC GetDC(HWND hWnd)
 {
+    if (hWnd && seams::refuseClientDCs)
+        return nullptr;
     return WindowDeviceContext(hWnd, DeviceContext::Kind::Client);
 }
 
@@ -181,4 +186,20 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
     const COLORREF previous = dc->bkColor;
     dc->bkColor = color & 0x00FFFFFFu;
     return previous;
+}
+
+int SetPolyFillMode(HDC hdc, int mode)
+{
+    DeviceContext* dc = Find<DeviceContext>(hdc);
+    if (!dc || (mode != ALTERNATE && mode != WINDING))
+        return 0;
+    const int previous = dc->polyFillMode;
+    dc->polyFillMode = mode;
+    return previous;
+}
+
+int GetPolyFillMode(HDC hdc)
+{
+    DeviceContext* dc = Find<DeviceContext>(hdc);
+    return dc ? dc->polyFillMode : 0;
 }

@@ -62,6 +62,7 @@ struct DeviceContext : Object {
     HGDIOBJ font = nullptr;
     HGDIOBJ bitmap = nullptr;  // Memory kind: what it paints into
     int bkMode = OPAQUE;
+    int polyFillMode = ALTERNATE;
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
     // Path bracket: open between BeginPath and EndPath; a closed path waits for PathToRegion.

@@ -1,6 +1,7 @@
 // Regions, and paths turned into regions: TextOut inside a path bracket adds glyph outlines,
 // PathToRegion renders them into a bitmap and reads the covered pixels back as a region.
 #include <QBitmap>
+#include <algorithm>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
 
@@ -79,8 +80,9 @@ HRGN PathToRegion(HDC hdc)
         return nullptr;
     QPainterPath path = std::move(*dc->path);
     dc->path.reset();
-    // Glyph outlines are meant to be filled by winding: strokes of CJK faces overlap.
-    path.setFillRule(Qt::WindingFill);
+    // As Windows fills it: by the DC's mode, ALTERNATE unless the program chose WINDING, so
+    // where the outlines of one glyph overlap an odd number of times the region has a hole.
+    path.setFillRule(dc->polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     return NewRegion(RegionFromPath(path));
 }
 
@@ -121,7 +123,17 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
 BOOL PtInRegion(HRGN rgn, int x, int y)
 {
     Region* region = Find<Region>(rgn);
-    return region && region->region.contains(QPoint(x, y)) ? TRUE : FALSE;
+    if (!region)
+        return FALSE;
+    // The rectangles come in bands from top to bottom, each from left to right: a binary
+    // search finds the band (a text's region has thousands of rectangles).
+    const QRect* end = region->region.end();
+    const QRect* band = std::partition_point(region->region.begin(), end, [y](const QRect& r) { return r.bottom() < y; });
+    for (const QRect* r = band; r != end && r->top() <= y; ++r) {
+        if (r->left() <= x && x <= r->right())
+            return TRUE;
+    }
+    return FALSE;
 }
 
 int GetRgnBox(HRGN rgn, LPRECT rc)

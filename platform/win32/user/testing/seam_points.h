@@ -16,5 +16,9 @@ extern std::function<int(HWND owner, const std::string& text, const std::string&
 extern std::function<std::string(const OPENFILENAMEA& ofn)> fileDialog;
 // Drives the next modal dialog once it has entered its loop; taken when it runs (dialog_create.cpp).
 extern std::function<void(HWND dialog)> nextModal;
+// The period a new timer runs with, from the one the program asked for (timers.cpp).
+extern std::function<UINT(HWND hWnd, UINT_PTR id, UINT ms)> timerPeriod;
+// GetDC gives no window a client DC while set (gdi_dc.cpp).
+extern bool refuseClientDCs;
 
 }  // namespace kv::win::seams

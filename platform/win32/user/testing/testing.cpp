@@ -88,6 +88,16 @@ void SetFileDialogHook(FileDialogHook hook)
     seams::fileDialog = std::move(hook);
 }
 
+void SetTimerPeriodHook(TimerPeriodHook hook)
+{
+    seams::timerPeriod = std::move(hook);
+}
+
+void RefuseClientDCs(bool refuse)
+{
+    seams::refuseClientDCs = refuse;
+}
+
 void MouseMove(HWND hWnd, POINT client)
 {
     const InputTarget t = TargetOf(hWnd, client);

@@ -202,6 +202,7 @@ void RegisterDialogHostClass();
 void KillWindowTimers(HWND hWnd);
 void KillAllTimers();
 
+
 // ---- destruction at shutdown (window_create.cpp)
 void DestroyAllWindowsSilently();
 
