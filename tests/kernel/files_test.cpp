@@ -225,8 +225,9 @@ TEST(KernelFiles, ShareModesOfOpenFilesDecideWhetherAnotherOpenSucceeds)
         ASSERT_NE(first, INVALID_HANDLE_VALUE);
         HANDLE second = open(path, c.secondAccess, c.secondShare);
         EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.secondOpens);
-        if (second == INVALID_HANDLE_VALUE)
+        if (second == INVALID_HANDLE_VALUE) {
             EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+        }
         // Another file is not concerned.
         HANDLE unrelated = open(other, GENERIC_READ, 0);
         EXPECT_NE(unrelated, INVALID_HANDLE_VALUE);

@@ -57,7 +57,7 @@ public:
         }
         const auto at = m_opens.insert(m_opens.end(), Open{dev, ino, shareMode});
         return std::shared_ptr<void>(&*at, [this, at](void*) {
-            std::lock_guard<std::mutex> guard(m_lock);
+            std::lock_guard<std::mutex> lock(m_lock);
             m_opens.erase(at);
         });
     }
