@@ -105,9 +105,9 @@ bool VisitList(std::FILE* list, const PathVisitor& visitor, std::string& error)
     return readError == 0;
 }
 
-OpenablePath::OpenablePath(const std::string& path) : m_ansi(kv::Utf8ToAnsi(path))
+OpenablePath::OpenablePath(const std::string& path) : m_ansi(kv::Utf8ToPath(path))
 {
-    if (kv::AnsiToUtf8(m_ansi) == path)
+    if (kv::PathToUtf8(m_ansi) == path)
         return;
     // O_PATH opens nothing (no device is touched, no FIFO waits): the load then looks at the
     // file through the descriptor exactly as it would through its name.

@@ -1,5 +1,15 @@
-// The program's code page (936, read as GB18030, which maps all of Unicode) and its conversion
-// to and from UTF-8, the file system's and the terminal's encoding. No Qt here.
+// The program's code page, 936 as Windows has it, and its conversion to and from UTF-8, the
+// encoding of the toolkit, the terminal and the file system. No Qt here.
+//
+// Two conversions, for two kinds of string:
+// - Text (everything shown, and strings read from the inspected file): AnsiToUtf8 and
+//   Utf8ToAnsi convert as MultiByteToWideChar and WideCharToMultiByte do for code page 936,
+//   so a string shows as it would on Windows.
+// - Paths of the user's file system: PathToUtf8 and Utf8ToPath. A name that code page 936 can
+//   write is written as 936 writes it, so that it also shows as text; anything else in the name
+//   (a character outside 936, a byte that is not UTF-8) is kept in a four-byte sequence of the
+//   shape of GB18030's, which 936 never reads as a character. Every name the file system gives
+//   comes back unchanged: Utf8ToPath then PathToUtf8 is the identity.
 #pragma once
 
 #include <string>
@@ -9,9 +19,17 @@
 #define CP_UTF8 65001
 
 namespace kv {
-// Bytes in the program's code page to UTF-8. A byte sequence that is not valid in the code
-// page becomes U+FFFD, so any string read from a file converts.
+// Code-page text to UTF-8. 0x80 is the euro sign and 0xFF U+F8F5; a lead byte (0x81-0xFE)
+// with a trail byte (0x40-0x7E, 0x80-0xFE) is one character, every such pair being defined
+// (the user-defined areas and the pairs GBK leaves unassigned are in the private use area);
+// a lead byte without a trail byte after it becomes U+FFFD, and the next byte is read on its
+// own.
 std::string AnsiToUtf8(std::string_view ansi);
-// UTF-8 to the program's code page. Invalid UTF-8 is passed through byte for byte.
+// UTF-8 text to the code page: a character that 936 cannot write, and each byte of invalid
+// UTF-8, becomes the code page's default character '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// A file-system path to the program's code page and back, without loss (see above).
+std::string Utf8ToPath(std::string_view utf8);
+std::string PathToUtf8(std::string_view ansi);
 }  // namespace kv

@@ -130,11 +130,11 @@ TEST(Dump, ReadableTextUsesTheWindowsLabels)
 TEST(Dump, JsonEscapesWhatAStringInTheFileMayHold)
 {
     // A DLL name with a quote, a backslash, a line break and a byte that is not valid in the
-    // code page: the line stays one valid JSON object.
+    // code page (a lead byte without its trail byte): the line stays one valid JSON object.
     TempDir dir;
     PeBuilder pe;
     pe.AddSection(".idata", 0x2000, 0x400, 0x400, 0x400);
-    pe.AddImports(0x2000, {{std::string("A\"B\\C\nD\x80"), {ImportThunk::ByOrdinal(1)}}});
+    pe.AddImports(0x2000, {{std::string("A\"B\\C\nD\xB2"), {ImportThunk::ByOrdinal(1)}}});
     const DumpRun run = Dump({"--json", pe.Write(dir.File("odd.dll"))}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(Lines(run.out).size(), 1u);
@@ -258,7 +258,7 @@ TEST(Dump, UsageErrorsStopBeforeAnythingIsPrinted)
 
 TEST(Dump, NamesThatAreNotUtf8AreDumpedAndWrittenWithoutLoss)
 {
-    // Bytes C4 E3 are not UTF-8 but read as GB18030 they are the name "你": the dump must
+    // Bytes C4 E3 are not UTF-8 but read in the code page they are the name "你": the dump must
     // open the file of these bytes, not the one called "你".
     TempDir dir;
     const std::string tree = dir.File("tree");

@@ -259,11 +259,16 @@ TEST(KernelFiles, ShareModesOfOpenFilesDecideWhetherAnotherOpenSucceeds)
 TEST(KernelFiles, PathsAreInTheProgramsCodePage)
 {
     TempDir dir;
-    const std::string utf8 = dir.File(u8"输入表-😀.dll");
-    WriteFile(utf8, {'M', 'Z'});
-    HANDLE file = OpenForReading(kv::Utf8ToAnsi(utf8));
-    EXPECT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    // Code-page text as it is; what 936 cannot write, and bytes that are not UTF-8, in the
+    // paths' lossless form.
+    EXPECT_EQ(kv::Utf8ToPath(dir.File(u8"输入表.dll")), dir.File("输入表.dll"));
+    for (const char* name : {u8"输入表-€.dll", u8"😀.dll", "\xFF\xFEraw.dll"}) {
+        const std::string utf8 = dir.File(name);
+        WriteFile(utf8, {'M', 'Z'});
+        HANDLE file = OpenForReading(kv::Utf8ToPath(utf8));
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
+        CloseHandle(file);
+    }
 }
 
 TEST(KernelFiles, HandlesMayBeUsedFromManyThreadsAtOnce)
@@ -293,7 +298,7 @@ TEST(KernelModule, TheProgramFilesPathInTheCodePage)
     char link[4096];
     const ssize_t n = readlink("/proc/self/exe", link, sizeof link);
     ASSERT_GT(n, 0);
-    const std::string expected = kv::Utf8ToAnsi(std::string(link, static_cast<size_t>(n)));
+    const std::string expected = kv::Utf8ToPath(std::string(link, static_cast<size_t>(n)));
 
     char buffer[MAX_PATH * 4];
     EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, sizeof buffer), expected.size());

@@ -65,7 +65,7 @@ const Case kCases[] = {
          return WithStrings({info, var});
      },
      "1.0.0.1"},
-    // Converted into the program's code page: the expected literal is compiled as GB18030.
+    // Converted into the program's code page, in which the expected literal is compiled.
     {"Chinese text", [] { return WithVersion(OneTranslation(u"版本 1.0（测试）")); }, "版本 1.0（测试）"},
     {"PE32+ image", [] { return WithVersion64(OneTranslation(u"1.0.0.1")); }, "1.0.0.1"},
     // Read as a file loaded as data: what starts in a section's raw data is read on from the
@@ -128,7 +128,7 @@ TEST(VersionStringFile, NonAsciiPath)
 {
     TempDir dir;
     const std::string path = WithVersion(OneTranslation(u"1.0.0.1")).Write(dir.File("\xE6\xB5\x8B\xE8\xAF\x95.exe"));
-    // The program's path is in its code page (GB18030 bytes); the file system's name is UTF-8.
+    // The program's path is in its code page; the file system's name is UTF-8.
     EXPECT_EQ(GetFileVersionString((dir.path() + "/\xB2\xE2\xCA\xD4.exe").c_str()), "1.0.0.1");
 }
 

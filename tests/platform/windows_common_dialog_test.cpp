@@ -109,7 +109,7 @@ TEST(FileDialog, TheRealDialogFiltersInTheToolkitsFormAndReturnsACodePagePath)
     OPENFILENAMEA ofn = OpenRequest(file, sizeof file, OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     ASSERT_TRUE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(filters, QStringList{QStringLiteral("*.exe,*.dll (*.exe *.dll)")});
-    EXPECT_EQ(std::string(file), kv::Utf8ToAnsi(exe.u8string()));
+    EXPECT_EQ(std::string(file), kv::Utf8ToPath(exe.u8string()));
     EXPECT_EQ(std::filesystem::current_path(), before);
     ASSERT_EQ(std::filesystem::exists(settings), settingsExisted) << "the dialog saved its history";
     if (settingsExisted) {

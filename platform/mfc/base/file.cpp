@@ -72,7 +72,7 @@ BOOL CFile::GetStatus(LPCSTR path, CFileStatus& status)
 {
     if (!path)
         return FALSE;
-    const std::string utf8 = kv::AnsiToUtf8(path);
+    const std::string utf8 = kv::PathToUtf8(path);
     struct statx st;
     if (::statx(AT_FDCWD, utf8.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return FALSE;
@@ -89,7 +89,7 @@ BOOL CFile::GetStatus(LPCSTR path, CFileStatus& status)
         status.m_attribute |= FILE_ATTRIBUTE_READONLY;
 
     char full[PATH_MAX];
-    const std::string name = ::realpath(utf8.c_str(), full) ? kv::Utf8ToAnsi(full) : std::string(path);
+    const std::string name = ::realpath(utf8.c_str(), full) ? kv::Utf8ToPath(full) : std::string(path);
     std::memset(status.m_szFullName, 0, sizeof(status.m_szFullName));
     std::strncpy(status.m_szFullName, name.c_str(), sizeof(status.m_szFullName) - 1);
     return TRUE;

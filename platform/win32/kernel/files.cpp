@@ -89,7 +89,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
     if ((access & ~GENERIC_READ) != 0 || creation != OPEN_EXISTING)
         return Fail(ERROR_ACCESS_DENIED);
 
-    const std::string utf8 = kv::AnsiToUtf8(path);
+    const std::string utf8 = kv::PathToUtf8(path);
     // Look before opening, so that a device is never opened at all (opening one can have
     // effects). Only regular files are opened: a directory is refused as Windows refuses it
     // without FILE_FLAG_BACKUP_SEMANTICS, and FIFOs, sockets and devices the same way, with

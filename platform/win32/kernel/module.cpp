@@ -36,7 +36,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
         return 0;
     }
     utf8.resize(static_cast<size_t>(n));
-    const std::string path = kv::Utf8ToAnsi(utf8);
+    const std::string path = kv::Utf8ToPath(utf8);
     if (!buffer || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

@@ -54,6 +54,11 @@ QString WithDefaultExtension(const QString& path, const char* defExt)
     return QFileInfo::exists(path) && !QFileInfo::exists(extended) ? path : extended;
 }
 
+// Paths in the program's code page, in their lossless form (not as text), so that every name
+// the user picks opens again.
+QString PathToQt(const char* path) { return QString::fromStdString(kv::PathToUtf8(path)); }
+std::string PathFromQt(const QString& path) { return kv::Utf8ToPath(path.toStdString()); }
+
 std::string AskUser(const OPENFILENAMEA& ofn)
 {
     QFileDialog dialog;
@@ -71,13 +76,13 @@ std::string AskUser(const OPENFILENAMEA& ofn)
         const int index = ofn.nFilterIndex > 0 ? int(ofn.nFilterIndex) - 1 : 0;
         dialog.selectNameFilter(filters.value(index, filters.first()));
     }
-    dialog.setDirectory(ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? ToQt(ofn.lpstrInitialDir) : QDir::currentPath());
+    dialog.setDirectory(ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? PathToQt(ofn.lpstrInitialDir) : QDir::currentPath());
     if (ofn.lpstrFile && *ofn.lpstrFile)
-        dialog.selectFile(ToQt(ofn.lpstrFile));
+        dialog.selectFile(PathToQt(ofn.lpstrFile));
     const std::string title = ofn.lpstrTitle ? ofn.lpstrTitle : "打开";
     const bool accepted = RunHostedDialog(dialog, ofn.hwndOwner, title) == QDialog::Accepted &&
                           !dialog.selectedFiles().isEmpty();
-    return accepted ? FromQt(WithDefaultExtension(dialog.selectedFiles().first(), ofn.lpstrDefExt)) : std::string();
+    return accepted ? PathFromQt(WithDefaultExtension(dialog.selectedFiles().first(), ofn.lpstrDefExt)) : std::string();
 }
 
 void FillResult(OPENFILENAMEA& ofn, const std::string& path)
@@ -96,7 +101,7 @@ void FillResult(OPENFILENAMEA& ofn, const std::string& path)
     }
     // Without OFN_NOCHANGEDIR the current directory follows the choice, as on Windows.
     if (!(ofn.Flags & OFN_NOCHANGEDIR) && name > 0) {
-        const std::string dir = kv::AnsiToUtf8(path.substr(0, name));
+        const std::string dir = kv::PathToUtf8(path.substr(0, name));
         if (chdir(dir.c_str()) != 0)
             return;
     }
