@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, used as a person would: start it, press "..." from the keyboard,
 # type the path of a sample file into the file dialog, press Enter, then copy the entry-point
-# field (read-only edits are selectable and copyable) and compare it. Keeps screenshots in the
-# build folder.
+# field (read-only edits are selectable and copyable) and compare it; a detail view keeps the
+# keyboard when its disabled owner is clicked; Alt+Space opens the system menu; the opening and
+# closing animations reach the display frame by frame. Keeps screenshots in the build folder.
 set -euo pipefail
 korvane=$1
 sample_tool=$2
-out=$3/smoke
+sampler=$3
+out=$4/smoke
 mkdir -p "$out"
 rm -f "$out"/*.png
 
@@ -26,10 +28,28 @@ start_xvfb 1024x768x24
 
 fail() { echo "smoke: $*" >&2; import -window root "$out/failure.png" 2>/dev/null || true; exit 1; }
 
+# The frames of an animation as the display server showed them: of the sampler's lines
+# "ms x y w h", those between a point and the whole window (the largest box seen); prints
+# their number and the time from the first to the last.
+animation_frames() {
+  awk '$1 != "samples" { n++; t[n] = $1; w[n] = $4; h[n] = $5; if ($4 * $5 > big) big = $4 * $5 }
+    END { k = 0; first = -1; last = -1
+          for (i = 1; i <= n; i++) if (w[i] * h[i] > 1 && w[i] * h[i] < big) {
+            k++; if (first < 0) first = t[i]; last = t[i] }
+          printf "%d %d\n", k, (k ? last - first : 0) }' "$1"
+}
+
+"$sampler" 2500 >"$out/open-frames.txt" 2>/dev/null &
+sampling=$!
+sleep 0.3
 "$korvane" >"$out/korvane.log" 2>&1 &
 app=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || fail "no main window"
-sleep 1  # the opening animation, and time to become the active window
+wait "$sampling"
+eval "$(xdotool getwindowgeometry --shell "$main")"  # X and Y of the main window, among others
+read -r frames span < <(animation_frames "$out/open-frames.txt")
+echo "smoke: the opening animation showed $frames frames between a point and the whole window over $span ms"
+[ "$frames" -ge 3 ] || fail "the opening animation showed $frames intermediate frames"
 xdotool mousemove --window "$main" 40 60
 import -window root "$out/korvane-empty.png"
 
@@ -67,3 +87,16 @@ done
 import -window root "$out/korvane-main.png"
 [ "$shown" = "$expected" ] || fail "entry point shows '$shown', expected '$expected'"
 echo "smoke: the main window shows entry point $shown for $sample"
+
+# The exit button: the window shrinks into its centre frame by frame, then the program ends.
+"$sampler" 1500 >"$out/close-frames.txt" 2>/dev/null &
+sampling=$!
+sleep 0.3
+xdotool mousemove "$((X + 401))" "$((Y + 409))" click 1
+wait "$sampling"
+read -r frames span < <(animation_frames "$out/close-frames.txt")
+echo "smoke: the closing animation showed $frames frames between the whole window and nothing over $span ms"
+[ "$frames" -ge 3 ] || fail "the closing animation showed $frames intermediate frames"
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end after its exit button"
+app=""

@@ -43,10 +43,16 @@ void ShowFraction(QWidget* window, DWORD flags, double t)
 {
     // The offscreen platform has no masks and would warn at every frame.
     static const bool masksShow = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (flags & AW_BLEND)
+    if (flags & AW_BLEND) {
         window->setWindowOpacity(t);
-    else if (masksShow)
-        ApplyWindowMask(window, QRegion(VisiblePart(window->size(), flags, t)));
+    } else if (masksShow) {
+        const QRect part = VisiblePart(window->size(), flags, t);
+        ApplyWindowMask(window, QRegion(part));
+        // Each frame is painted and sent to the display now, as the system's animation draws
+        // it: nothing else flushes the requests to the display server while the local loop
+        // takes no input.
+        window->repaint(part);
+    }
 }
 
 void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double from, double to)
