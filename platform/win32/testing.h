@@ -41,8 +41,12 @@ void MouseMove(HWND hWnd, POINT client);
 void MouseDrag(HWND hWnd, POINT from, POINT to, int button = 0);
 // A real key press sent to the focused widget of the window (VK_ codes), with the modifier
 // keys given held down.
+// hWnd nullptr: to whatever window has the keyboard focus, as a keyboard does.
 enum KeyModifier { kShift = 1, kControl = 2, kAlt = 4 };
 void KeyPress(HWND hWnd, int vk, int modifiers = 0);
+// What a window system without a window manager does when a window is clicked: it asks the
+// toolkit to activate the window, disabled or not.
+void ActivateAsWindowSystem(HWND topLevel);
 
 // Runs pending events of the GUI thread until the queue is empty (and at least `ms` have passed).
 void ProcessEvents(int ms = 0);

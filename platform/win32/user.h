@@ -335,6 +335,9 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 #define SM_CXFIXEDFRAME SM_CXDLGFRAME
 #define SM_CYFIXEDFRAME SM_CYDLGFRAME
 
+// system parameters
+#define SPI_GETWORKAREA 0x0030
+
 // system colours
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
@@ -497,6 +500,8 @@ BOOL GetCursorPos(LPPOINT pt);
 HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 int GetSystemMetrics(int index);
+// SPI_GETWORKAREA only: the part of the primary screen that no panel or task bar covers (a RECT).
+BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID pv, UINT winIni);
 DWORD GetSysColor(int index);
 
 // ---- messages

@@ -2,6 +2,7 @@
 // font, tab order, Enter/Escape/close ending a modal loop, nested loops and disabled owners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,69 @@ TEST(Dialog, NestedModalLoopsDisableTheirOwnersUntilTheyEnd)
     EXPECT_EQ(outer, IDCANCEL);
     EXPECT_TRUE(IsWindowEnabled(main));
     DestroyWindow(main);
+}
+
+}  // namespace
+
+namespace {
+
+// What a click on a disabled owner leaves: the activations and caption looks each window saw.
+struct ActivationLog {
+    std::vector<BOOL> ncActivate;  // WM_NCACTIVATE's wParam, in order
+    int activated = 0;             // WM_ACTIVATE with WA_ACTIVE
+};
+ActivationLog g_ownerLog, g_dialogLog;
+
+INT_PTR CALLBACK LogActivation(ActivationLog& log, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCACTIVATE)
+        log.ncActivate.push_back(BOOL(wParam));
+    if (msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+        ++log.activated;
+    return EndOnCommand(dlg, msg, wParam, lParam);
+}
+
+TEST(Dialog, AClickOnTheDisabledOwnerIsRefusedAndTheDialogKeepsTheKeyboard)
+{
+    const HWND owner = CreateDialogIndirectParamA(
+        nullptr, &kDialog, nullptr,
+        [](HWND d, UINT m, WPARAM w, LPARAM l) { return LogActivation(g_ownerLog, d, m, w, l); }, 0);
+    ShowWindow(owner, SW_SHOW);
+    kv::testing::ProcessEvents();
+    bool activeBefore = false, activeAfter = false;
+    ActivationLog owner_, dialog_;
+    kv::testing::SetModalHook([&](HWND dlg) {
+        kv::testing::ProcessEvents();
+        activeBefore = GetActiveWindow() == dlg;
+        g_ownerLog = {};
+        g_dialogLog = {};
+        // As the window system has it: the press, and the owner asked to become active.
+        kv::testing::MouseClick(owner, POINT{20, 20});
+        kv::testing::ActivateAsWindowSystem(owner);
+        kv::testing::ProcessEvents(700);  // the flashes are over
+        activeAfter = GetActiveWindow() == dlg;
+        owner_ = g_ownerLog;
+        dialog_ = g_dialogLog;
+        kv::testing::KeyPress(nullptr, VK_ESCAPE);  // where the keyboard focus is
+        kv::testing::ProcessEvents();
+        if (IsWindow(dlg))
+            EndDialog(dlg, -2);
+    });
+    const INT_PTR result = DialogBoxIndirectParamA(
+        nullptr, &kDialog, owner, [](HWND d, UINT m, WPARAM w, LPARAM l) { return LogActivation(g_dialogLog, d, m, w, l); },
+        0);
+    kv::testing::SetModalHook(nullptr);
+
+    EXPECT_TRUE(activeBefore);
+    EXPECT_TRUE(activeAfter) << "the owner took the activation";
+    EXPECT_EQ(result, IDCANCEL) << "Escape did not reach the dialog";
+    EXPECT_EQ(owner_.activated, 0);
+    EXPECT_EQ(std::count(owner_.ncActivate.begin(), owner_.ncActivate.end(), TRUE), 0) << "the owner's caption turned active";
+    // The dialog's caption flashed and ended active.
+    EXPECT_GE(std::count(dialog_.ncActivate.begin(), dialog_.ncActivate.end(), FALSE), 2);
+    ASSERT_FALSE(dialog_.ncActivate.empty());
+    EXPECT_EQ(dialog_.ncActivate.back(), TRUE);
+    DestroyWindow(owner);
 }
 
 }  // namespace

@@ -205,3 +205,32 @@ TEST(Views, AFileTruncatedAfterItsLoadShowsZerosAndTheProgramGoesOn)
         EXPECT_EQ(h.boxes[0].text, "无可用输出表信息");
     });
 }
+
+TEST(Views, AViewOpenedWithItsOwnerNearTheScreensCornerLiesWhollyOnTheWorkArea)
+{
+    TempDir dir;
+    const std::string path = kv::fixtures::SampleDll().Write(dir.File("sample.dll"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        RECT area{};
+        ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+        // The main window's top-left corner a little inside the bottom-right corner: the
+        // view, placed at its client origin, would run off the screen.
+        SetWindowPos(main, nullptr, area.right - 120, area.bottom - 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        for (const int button : {IDC_MORE_OPTIONAL, IDC_MORE_DOS}) {
+            SCOPED_TRACE(button);
+            EXPECT_TRUE(h.Press(main, button, [&](HWND view) {
+                RECT r{};
+                GetWindowRect(view, &r);
+                EXPECT_GE(r.left, area.left);
+                EXPECT_GE(r.top, area.top);
+                EXPECT_LE(r.right, area.right);
+                EXPECT_LE(r.bottom, area.bottom);
+                // Still as near its place as it can be: against the right and bottom edges.
+                EXPECT_EQ(r.right, area.right);
+                EXPECT_EQ(r.bottom, area.bottom);
+            }));
+        }
+    });
+}

@@ -53,23 +53,34 @@ echo "smoke: the opening animation showed $frames frames between a point and the
 xdotool mousemove --window "$main" 40 60
 import -window root "$out/korvane-empty.png"
 
+# The window over the main window, once it shows (empty when none came).
+other_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | head -n 1 || true)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+# Whether the window is gone within a few seconds.
+gone() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Focus starts in the path field; Tab reaches "...", Space presses it.
 xdotool key --delay 80 Tab space
-dialog=""
-for _ in $(seq 100); do
-  dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | head -n 1 || true)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
+dialog=$(other_window)
 [ -n "$dialog" ] || fail "no file dialog"
 sleep 0.5
 xdotool mousemove --window "$dialog" 20 20
 xdotool type --delay 15 "$sample"
 xdotool key Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$dialog" || break
-  sleep 0.1
-done
+gone "$dialog" || fail "the file dialog stayed"
 sleep 0.5
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
@@ -87,6 +98,19 @@ done
 import -window root "$out/korvane-main.png"
 [ "$shown" = "$expected" ] || fail "entry point shows '$shown', expected '$expected'"
 echo "smoke: the main window shows entry point $shown for $sample"
+
+# A click on the main window while a detail view is open is refused: the view keeps the
+# keyboard, and Escape ends it.
+xdotool mousemove "$((X + 182))" "$((Y + 302))" click 1  # the file header's "MORE"
+view=$(other_window)
+[ -n "$view" ] || fail "no file header view"
+sleep 0.5
+xdotool mousemove "$((X + 440))" "$((Y + 120))" click 1  # the main window, beside the view
+sleep 0.5
+import -window root "$out/korvane-owner-clicked.png"
+xdotool key Escape
+gone "$view" || fail "Escape did not end the view after a click on the main window"
+echo "smoke: after a click on the disabled main window, Escape ended the view"
 
 # The exit button: the window shrinks into its centre frame by frame, then the program ends.
 "$sampler" 1500 >"$out/close-frames.txt" 2>/dev/null &

@@ -75,7 +75,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
         ::GetClientRect(parent, &area);
         center = area;
     } else {
-        ::SetRect(&area, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
         HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
         // A hidden or minimised owner is no place to centre on: the screen is.
         if (owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner))

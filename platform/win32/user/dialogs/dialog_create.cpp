@@ -45,8 +45,8 @@ QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owne
     if (t.style & WS_CHILD)
         return pos;
     if (t.style & DS_CENTER) {
-        const QRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-        return screen.center() - QPoint(size.width() / 2, size.height() / 2);
+        const QRect area = WorkArea();
+        return area.center() - QPoint(size.width() / 2, size.height() / 2);
     }
     // Template coordinates are relative to the owner's client area.
     if (!(t.style & DS_ABSALIGN) && owner) {
@@ -54,7 +54,8 @@ QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owne
         ClientToScreen(owner, &origin);
         pos += QPoint(origin.x, origin.y);
     }
-    return pos;
+    // A dialog that would lie partly off the screen is moved back onto it.
+    return KeptOnWorkArea(QRect(pos, size));
 }
 
 void LoadControlImage(HINSTANCE inst, HWND control, const DialogItemTemplate& item, DialogState& dialog)

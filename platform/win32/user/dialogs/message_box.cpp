@@ -1,6 +1,7 @@
 // MessageBoxA: the toolkit's message box in a classic frame, modal to the owner's top-level
 // window, which is disabled while it runs, with the Chinese button texts of the system the
 // program was made for. A test may answer instead (seams::messageBox).
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -106,5 +107,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL MessageBeep(UINT)
 {
+    if (kv::IsGuiThread() && GuiRunning())
+        QApplication::beep();
     return TRUE;
 }

@@ -26,11 +26,12 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 QPoint CentredOver(HWND owner, QSize size)
 {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT area = ToRECT(WorkArea());
     if (owner && IsWindowVisible(owner))
         GetWindowRect(owner, &area);
-    return QPoint(area.left + (area.right - area.left - size.width()) / 2,
-                  std::max(0, int(area.top + (area.bottom - area.top - size.height()) / 2)));
+    const QPoint pos(area.left + (area.right - area.left - size.width()) / 2,
+                     area.top + (area.bottom - area.top - size.height()) / 2);
+    return KeptOnWorkArea(QRect(pos, size));
 }
 
 // The default button has the focus, as in a message box; else the first control that takes it.

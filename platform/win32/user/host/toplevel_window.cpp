@@ -292,7 +292,6 @@ private:
 
     void Activation(bool active)
     {
-        NoteActivation(m_hwnd, active);
         WindowRecord* rec = FindWindowRecord(m_hwnd);
         if (!rec || !rec->top)
             return;
@@ -301,6 +300,10 @@ private:
             if (focus && focus != m_hwnd)
                 rec->top->lastFocus = focus;
         }
+        // Without a window manager a click activates even a disabled window; Windows refuses it.
+        if (active ? RefuseActivation(m_hwnd) : KeepsActivation(m_hwnd))
+            return;
+        NoteActivation(m_hwnd, active);
         SendMessageA(m_hwnd, WM_NCACTIVATE, active, 0);
         SendMessageA(m_hwnd, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
         rec = FindWindowRecord(m_hwnd);

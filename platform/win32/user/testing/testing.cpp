@@ -146,8 +146,17 @@ void MouseDrag(HWND hWnd, POINT from, POINT to, int button)
                         ++g_eventTime);
 }
 
+void ActivateAsWindowSystem(HWND topLevel)
+{
+    const WindowRecord* rec = FindWindowRecord(topLevel);
+    if (rec && rec->widget && rec->widget->windowHandle())
+        rec->widget->windowHandle()->requestActivate();
+}
+
 void KeyPress(HWND hWnd, int vk, int modifiers)
 {
+    if (!hWnd)
+        hWnd = WindowOfWidget(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow());
     const WindowRecord* rec = FindWindowRecord(hWnd);
     const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
     if (!rec || !rec->widget || !top || !top->widget)

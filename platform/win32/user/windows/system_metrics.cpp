@@ -87,7 +87,37 @@ int GetSystemMetrics(int index)
     }
 }
 
+BOOL SystemParametersInfoA(UINT action, UINT, LPVOID pv, UINT)
+{
+    if (action != SPI_GETWORKAREA || !pv)
+        return FALSE;
+    *static_cast<RECT*>(pv) = kv::win::ToRECT(kv::win::WorkArea());
+    return TRUE;
+}
+
 namespace kv::win {
+
+QRect WorkArea()
+{
+    const QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
+    return screen ? screen->availableGeometry()
+                  : QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+QPoint KeptOnWorkArea(const QRect& window)
+{
+    const QRect area = WorkArea();
+    QPoint pos = window.topLeft();
+    // The right and bottom edges come back first, so a window larger than the work area
+    // keeps its caption and its top-left corner on it.
+    if (pos.x() + window.width() > area.x() + area.width())
+        pos.setX(area.x() + area.width() - window.width());
+    if (pos.y() + window.height() > area.y() + area.height())
+        pos.setY(area.y() + area.height() - window.height());
+    pos.setX(std::max(pos.x(), area.x()));
+    pos.setY(std::max(pos.y(), area.y()));
+    return pos;
+}
 
 QColor SystemColor(int index)
 {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "platform/win32/startup.h"
 #include "platform/win32/user/windows/wm_internal.h"
@@ -41,6 +42,74 @@ void ActivateWindow(HWND topLevel)
         g_pendingActive = topLevel;
     rec->widget->activateWindow();
     RaiseTopMostWindows();
+}
+
+HWND EnabledPopupOf(HWND topLevel)
+{
+    HWND current = topLevel;
+    for (size_t depth = 0, n = TopLevelWindows().size(); depth <= n; ++depth) {
+        const WindowRecord* rec = FindWindowRecord(current);
+        if (!rec)
+            return nullptr;
+        if (!(rec->style & WS_DISABLED))
+            return current == topLevel ? nullptr : current;
+        HWND owned = nullptr;  // the last made, which is the one on top
+        for (HWND hWnd : TopLevelWindows()) {
+            const WindowRecord* r = FindWindowRecord(hWnd);
+            if (r && r->owner == current && (r->style & WS_VISIBLE))
+                owned = hWnd;
+        }
+        if (!owned)
+            return nullptr;
+        current = owned;
+    }
+    return nullptr;
+}
+
+bool RefuseActivation(HWND topLevel)
+{
+    const HWND popup = EnabledPopupOf(topLevel);
+    if (!popup)
+        return false;
+    MessageBeep(0);
+    ActivateWindow(popup);
+    FlashCaption(popup);
+    return true;
+}
+
+bool KeepsActivation(HWND topLevel)
+{
+    const HWND active = WindowOfWidget(QApplication::activeWindow());
+    return active && active != topLevel && EnabledPopupOf(active) == topLevel;
+}
+
+void FlashCaption(HWND topLevel)
+{
+    // Three flashes: the caption turns inactive and active again.
+    struct Flash {
+        HWND hwnd = nullptr;
+        int togglesLeft = 0;
+        QTimer timer;
+    };
+    static Flash* flash = nullptr;
+    if (!flash) {
+        flash = new Flash;
+        flash->timer.setInterval(70);
+        QObject::connect(&flash->timer, &QTimer::timeout, [] {
+            const bool last = --flash->togglesLeft <= 0;
+            if (last)
+                flash->timer.stop();
+            const bool shownActive = last ? GetActiveWindow() == flash->hwnd : flash->togglesLeft % 2 == 0;
+            if (IsWindow(flash->hwnd))
+                SendMessageA(flash->hwnd, WM_NCACTIVATE, shownActive, 0);
+        });
+    }
+    if (flash->timer.isActive() && flash->hwnd != topLevel && IsWindow(flash->hwnd))
+        SendMessageA(flash->hwnd, WM_NCACTIVATE, GetActiveWindow() == flash->hwnd, 0);
+    flash->hwnd = topLevel;
+    flash->togglesLeft = 6;
+    SendMessageA(topLevel, WM_NCACTIVATE, FALSE, 0);
+    flash->timer.start();
 }
 
 void ActivateOwnerOf(HWND topLevel)

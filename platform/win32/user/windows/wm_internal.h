@@ -23,6 +23,10 @@ bool GuiRunning();
 
 // ---- the classic look (system_metrics.cpp, classic_look.cpp)
 QColor SystemColor(int index);
+// The primary screen's work area (SPI_GETWORKAREA), and where a window of the given rectangle
+// goes to lie on it, as the dialog manager moves a dialog that would be off the screen.
+QRect WorkArea();
+QPoint KeptOnWorkArea(const QRect& window);
 void ApplyClassicLook();
 // The classic caption's font: the sans face that stands for MS Sans Serif, bold.
 QFont CaptionFont();
@@ -152,6 +156,18 @@ void RaiseTopLevel(QWidget* window);
 void ActivateOwnerOf(HWND topLevel);
 // Keeps top-most windows above the others (there may be no window manager to do it).
 void RaiseTopMostWindows();
+// The window that takes the input a disabled window refuses: the visible window it owns, or,
+// while that one is disabled too, the one that one owns (a message box over a view over the
+// main window); nullptr when there is none.
+HWND EnabledPopupOf(HWND topLevel);
+// The window system activated a disabled window (a click on it): refused as Windows refuses
+// the click, with a beep, and the window that holds the input flashes and stays active. False
+// when the window takes the activation.
+bool RefuseActivation(HWND topLevel);
+// The window system deactivated topLevel for its disabled owner, which refuses: nothing changes.
+bool KeepsActivation(HWND topLevel);
+// Flashes the caption a few times, as FlashWindow does, by WM_NCACTIVATE.
+void FlashCaption(HWND topLevel);
 
 // ---- input (input_filter.cpp)
 void InstallInputFilter();
