@@ -2,6 +2,7 @@
 // timer and ESC), the main window around it, and a client DC that cannot be had.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -156,13 +157,17 @@ TEST(AboutWindow, IsACaptionlessTopMostPopupOwnedByTheHiddenMainWindow)
             EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME), 0);
             EXPECT_TRUE(GetWindowLongA(about, GWL_EXSTYLE) & WS_EX_TOPMOST);
 
-            // At the template's (0, 0) in the owner's client area; client and window
+            // At the template's (0, 0) in the owner's client area, moved back onto the work
+            // area where it would run off it (the dialog manager does); client and window
             // coordinates coincide.
             const RECT window = WindowRectOf(about);
             POINT origin{0, 0};
             ClientToScreen(about, &origin);
-            EXPECT_EQ(window.left, mainClient.x);
-            EXPECT_EQ(window.top, mainClient.y);
+            RECT area{};
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+            const LONG width = window.right - window.left, height = window.bottom - window.top;
+            EXPECT_EQ(window.left, std::max(area.left, std::min(mainClient.x, area.right - width)));
+            EXPECT_EQ(window.top, std::max(area.top, std::min(mainClient.y, area.bottom - height)));
             EXPECT_EQ(origin.x, window.left);
             EXPECT_EQ(origin.y, window.top);
             RECT client{};

@@ -72,8 +72,12 @@ main_visible && fail "the main window is still visible"
 about=$(about_window)
 sleep 0.5
 read -r ax ay aw ah <<<"$(geometry "$about")"
-# At the template's (0, 0) in the hidden main window's client area.
-[ "$ax" -eq $((mx + 3)) ] && [ "$ay" -eq $((my + 22)) ] || fail "About window at $ax,$ay, main window at $mx,$my"
+# At the template's (0, 0) in the hidden main window's client area, moved back onto the screen
+# (1280 x 1024, no panel) where it would run off it, as the dialog manager moves a dialog.
+want_x=$((mx + 3)) want_y=$((my + 22))
+[ $((want_x + aw)) -gt 1280 ] && want_x=$((1280 - aw))
+[ $((want_y + ah)) -gt 1024 ] && want_y=$((1024 - ah))
+[ "$ax" -eq "$want_x" ] && [ "$ay" -eq "$want_y" ] || fail "About window at $ax,$ay, main window at $mx,$my"
 import -window root "$out/korvane-about.png"
 shot="$out/korvane-about.png"
 
