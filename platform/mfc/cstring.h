@@ -61,5 +61,5 @@ private:
     std::string m_str;
 };
 
-// The printf engine behind CString::Format and wsprintfA.
-std::string KvFormatV(const char* fmt, va_list args);
+// The printf engine behind CString::Format: appends the formatted text to `out`.
+void KvAppendFormatV(std::string& out, const char* fmt, va_list args);

@@ -1,56 +1,266 @@
 #include "platform/mfc/cstring.h"
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-// The program was written for a 32-bit platform whose "%p" prints a 32-bit value as eight
-// upper-case hexadecimal digits. Rewrite each "%p" into "%08X" so the value is read as the
-// 32-bit integer that the caller passes.
-std::string Rewrite32BitPointerFormat(const char* fmt)
+// One conversion of a format: %[flags][width][.precision][length]conversion.
+struct Spec {
+    bool left = false, plus = false, space = false, alt = false, zero = false;
+    int width = 0;
+    int precision = -1;  // none
+    char length = 0;     // 'H' hh, 'h', 'l', 'L' ll, 'j', 'z', 't', 'D' long double
+    char conversion = 0;
+};
+
+void Pad(std::string& out, int count, char c)
 {
-    std::string out;
-    for (const char* p = fmt; *p; ++p) {
-        out += *p;
-        if (*p != '%')
-            continue;
-        ++p;
-        if (*p == '%') {
-            out += '%';
-            continue;
-        }
-        // flags, width and precision pass through unchanged
-        while (*p && std::string_view("-+ #0123456789.*").find(*p) != std::string_view::npos)
-            out += *p++;
-        if (*p == 'p') {
-            out += "08X";
-        } else if (*p) {
-            out += *p;
-        } else {
-            break;
-        }
+    if (count > 0)
+        out.append(static_cast<size_t>(count), c);
+}
+
+// An integer conversion by the C rules: the digits (at least `precision` of them), the sign
+// or the "0x" prefix, and the padding to the width with blanks or, under the 0 flag, zeros.
+void AppendInteger(std::string& out, const Spec& spec, unsigned long long magnitude, bool negative)
+{
+    char digits[32];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    const char conversion = spec.conversion;
+    const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16 : 10;
+    const char* alphabet = conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
+    for (unsigned long long v = magnitude; v; v /= base)
+        *--p = alphabet[v % base];
+    int precision = spec.precision;
+    if (conversion == 'p')
+        precision = 8;  // the platform's pointer: eight digits of a 32-bit value
+    else if (precision < 0)
+        precision = 1;
+    int count = static_cast<int>(end - p);
+    int zeros = precision > count ? precision - count : 0;
+    if (conversion == 'o' && spec.alt && zeros == 0 && (count == 0 || *p != '0'))
+        zeros = 1;
+    char prefix[2];
+    int prefixLength = 0;
+    if (conversion == 'd' || conversion == 'i') {
+        if (negative)
+            prefix[prefixLength++] = '-';
+        else if (spec.plus)
+            prefix[prefixLength++] = '+';
+        else if (spec.space)
+            prefix[prefixLength++] = ' ';
+    } else if (spec.alt && magnitude != 0 && (conversion == 'x' || conversion == 'X')) {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = conversion;
     }
-    return out;
+    const int body = prefixLength + zeros + count;
+    const bool zeroFill = spec.zero && !spec.left && spec.precision < 0 && conversion != 'p';
+    if (!spec.left && !zeroFill)
+        Pad(out, spec.width - body, ' ');
+    out.append(prefix, static_cast<size_t>(prefixLength));
+    if (zeroFill)
+        Pad(out, spec.width - body, '0');
+    Pad(out, zeros, '0');
+    out.append(p, static_cast<size_t>(count));
+    if (spec.left)
+        Pad(out, spec.width - body, ' ');
+}
+
+void AppendPadded(std::string& out, const Spec& spec, const char* text, size_t length)
+{
+    const int padding = spec.width - static_cast<int>(length);
+    if (!spec.left)
+        Pad(out, padding, ' ');
+    out.append(text, length);
+    if (spec.left)
+        Pad(out, padding, ' ');
+}
+
+// Conversions the program never uses (floating point) go to the C library, one at a time.
+template <class T>
+void AppendFloating(std::string& out, const char* specStart, const char* specEnd, T value)
+{
+    const std::string one(specStart, specEnd);
+    const int n = std::snprintf(nullptr, 0, one.c_str(), value);
+    if (n <= 0)
+        return;
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n) + 1);
+    std::snprintf(&out[at], static_cast<size_t>(n) + 1, one.c_str(), value);
+    out.resize(at + static_cast<size_t>(n));
 }
 
 }  // namespace
 
-std::string KvFormatV(const char* fmt, va_list args)
+// One pass over the format, appending straight to `out`: no rewritten format, no second run,
+// no buffer of its own, so the program's cells ("%p", "     %p", "%d") cost one append each.
+void KvAppendFormatV(std::string& out, const char* fmt, va_list args)
 {
-    const std::string f = Rewrite32BitPointerFormat(fmt ? fmt : "");
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, f.c_str(), copy);
-    va_end(copy);
-    if (n <= 0)
-        return std::string();
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), f.c_str(), args);
-    return std::string(buf.data(), static_cast<size_t>(n));
+    va_list ap;
+    va_copy(ap, args);
+    for (const char* p = fmt ? fmt : ""; *p;) {
+        if (*p != '%') {
+            const char* run = p;
+            while (*p && *p != '%')
+                ++p;
+            out.append(run, static_cast<size_t>(p - run));
+            continue;
+        }
+        const char* specStart = p++;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        Spec spec;
+        for (;; ++p) {
+            if (*p == '-')
+                spec.left = true;
+            else if (*p == '+')
+                spec.plus = true;
+            else if (*p == ' ')
+                spec.space = true;
+            else if (*p == '#')
+                spec.alt = true;
+            else if (*p == '0')
+                spec.zero = true;
+            else
+                break;
+        }
+        if (*p == '*') {
+            spec.width = va_arg(ap, int);
+            if (spec.width < 0) {
+                spec.left = true;
+                spec.width = -spec.width;
+            }
+            ++p;
+        } else {
+            while (*p >= '0' && *p <= '9')
+                spec.width = spec.width * 10 + (*p++ - '0');
+        }
+        if (*p == '.') {
+            ++p;
+            spec.precision = 0;
+            if (*p == '*') {
+                spec.precision = va_arg(ap, int);
+                if (spec.precision < 0)
+                    spec.precision = -1;
+                ++p;
+            } else {
+                while (*p >= '0' && *p <= '9')
+                    spec.precision = spec.precision * 10 + (*p++ - '0');
+            }
+        }
+        switch (*p) {
+        case 'h':
+            spec.length = p[1] == 'h' ? 'H' : 'h';
+            p += p[1] == 'h' ? 2 : 1;
+            break;
+        case 'l':
+            spec.length = p[1] == 'l' ? 'L' : 'l';
+            p += p[1] == 'l' ? 2 : 1;
+            break;
+        case 'q':
+            spec.length = 'L';
+            ++p;
+            break;
+        case 'j':
+        case 'z':
+        case 't':
+            spec.length = *p++;
+            break;
+        case 'L':
+            spec.length = 'D';
+            ++p;
+            break;
+        default:
+            break;
+        }
+        spec.conversion = *p;
+        if (!*p)
+            break;  // a format cut inside a conversion ends the text
+        ++p;
+        switch (spec.conversion) {
+        case 'd':
+        case 'i': {
+            long long v;
+            switch (spec.length) {
+            case 'H': v = static_cast<signed char>(va_arg(ap, int)); break;
+            case 'h': v = static_cast<short>(va_arg(ap, int)); break;
+            case 'l': v = va_arg(ap, long); break;
+            case 'L': v = va_arg(ap, long long); break;
+            case 'j': v = va_arg(ap, intmax_t); break;
+            case 'z': v = va_arg(ap, ssize_t); break;
+            case 't': v = va_arg(ap, ptrdiff_t); break;
+            default: v = va_arg(ap, int); break;
+            }
+            const unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            AppendInteger(out, spec, magnitude, v < 0);
+            break;
+        }
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': {
+            unsigned long long v;
+            switch (spec.length) {
+            case 'H': v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
+            case 'h': v = static_cast<unsigned short>(va_arg(ap, unsigned)); break;
+            case 'l': v = va_arg(ap, unsigned long); break;
+            case 'L': v = va_arg(ap, unsigned long long); break;
+            case 'j': v = va_arg(ap, uintmax_t); break;
+            case 'z': v = va_arg(ap, size_t); break;
+            case 't': v = static_cast<unsigned long long>(va_arg(ap, ptrdiff_t)); break;
+            default: v = va_arg(ap, unsigned); break;
+            }
+            AppendInteger(out, spec, v, false);
+            break;
+        }
+        case 'p':
+            // The program was written for a 32-bit platform, whose "%p" prints the 32-bit
+            // value the caller passes as eight upper-case hexadecimal digits.
+            AppendInteger(out, spec, va_arg(ap, unsigned), false);
+            break;
+        case 'c': {
+            const char c = static_cast<char>(va_arg(ap, int));
+            AppendPadded(out, spec, &c, 1);
+            break;
+        }
+        case 's': {
+            const char* s = va_arg(ap, const char*);
+            if (!s)
+                s = "(null)";
+            const size_t length = spec.precision < 0 ? std::strlen(s) : strnlen(s, static_cast<size_t>(spec.precision));
+            AppendPadded(out, spec, s, length);
+            break;
+        }
+        case 'n':
+            (void)va_arg(ap, void*);  // writes nothing: a count stored through a pointer has no use here
+            break;
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+            if (spec.length == 'D')
+                AppendFloating(out, specStart, p, va_arg(ap, long double));
+            else
+                AppendFloating(out, specStart, p, va_arg(ap, double));
+            break;
+        default:
+            out.append(specStart, static_cast<size_t>(p - specStart));  // not a conversion: shown as written
+            break;
+        }
+    }
+    va_end(ap);
 }
 
-void CString::FormatV(const char* fmt, va_list args) { m_str = KvFormatV(fmt, args); }
+void CString::FormatV(const char* fmt, va_list args)
+{
+    m_str.clear();
+    KvAppendFormatV(m_str, fmt, args);
+}
 
 void CString::Format(const char* fmt, ...)
 {
@@ -64,7 +274,7 @@ void CString::AppendFormat(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    m_str += KvFormatV(fmt, args);
+    KvAppendFormatV(m_str, fmt, args);
     va_end(args);
 }
 
