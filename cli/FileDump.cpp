@@ -30,18 +30,10 @@ FileDump DumpFile(const std::string& path)
         dump.fileHeader = FileHeaderContent();
     if (holds(IDC_MORE_OPTIONAL))
         dump.optional = OptionalHeaderContent();
-    if (holds(IDC_MORE_SECTIONS))
-        dump.sections = SectionRows();
-    if (holds(IDC_MORE_IMPORTS)) {
-        ImportsDump imports;
-        imports.dlls = ImportDllRows();
-        for (size_t k = 0; k < imports.dlls.size(); ++k)
-            imports.functions.push_back(ImportFunctionRows(static_cast<int>(k)));
-        dump.imports = std::move(imports);
-    }
+    dump.sections = holds(IDC_MORE_SECTIONS);
+    dump.imports = holds(IDC_MORE_IMPORTS);
     if (holds(IDC_MORE_EXPORTS))
-        dump.exports = ExportContent();
-    // What the metadata worker writes into edits 1011 and 1008 after a load.
-    dump.metadata = MetadataDump{CreationDateText(ansiPath), GetFileVersionString(ansiPath)};
+        dump.exports = ExportEdits();
+    dump.metadata = MetadataContent(CreationDateText(ansiPath), GetFileVersionString(ansiPath));
     return dump;
 }

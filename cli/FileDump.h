@@ -1,22 +1,15 @@
-// Everything the windows would show for one file, gathered from the views' content functions
-// (never formatted here), for the two printers of korvane-dump.
+// What the windows would show for one file, from the views' content functions (never
+// formatted here), for the two writers of korvane-dump. The fixed parts are gathered; the
+// rows of the lists are produced one at a time while a writer writes them, from the image
+// state of the file just loaded.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/Output.h"
 #include "views/content/ViewContent.h"
-
-struct ImportsDump {
-    Rows dlls;
-    std::vector<Rows> functions;  // per DLL row, what a click on it shows
-};
-
-struct MetadataDump {
-    CString creationDate;  // edit 1011
-    CString fileVersion;   // edit 1008
-};
 
 struct FileDump {
     std::string path;  // as given on the command line
@@ -24,20 +17,23 @@ struct FileDump {
     CString load;      // the load's failure text when !loaded
     // The rest is filled only for a loaded file.
     EditTexts summary;
+    EditTexts metadata;  // what the metadata worker writes into edits 1011 and 1008
     std::vector<std::pair<int, const char*>> guards;  // per "MORE" button: nullptr or its message
-    // A view is absent when its button's guard fails.
+    // A view is absent when its button's guard fails; the lists' rows come from the image state.
     std::optional<EditTexts> dos;
     std::optional<EditTexts> fileHeader;
     std::optional<OptionalHeaderContentData> optional;
-    std::optional<Rows> sections;
-    std::optional<ImportsDump> imports;
-    std::optional<ExportContentData> exports;
-    std::optional<MetadataDump> metadata;
+    bool sections = false;
+    bool imports = false;
+    std::optional<EditTexts> exports;  // the edits; the rows follow them
 };
 
 // Loads the file (path in UTF-8, as the terminal gives it) into the image state and collects
-// what each window shows.
+// the fixed parts of what each window shows. The image state stays loaded for the writers.
 FileDump DumpFile(const std::string& path);
 
-std::string ToJson(const FileDump& dump);  // one line, UTF-8, no newline
-std::string ToText(const FileDump& dump);  // readable, with the windows' own labels, UTF-8
+// One file's output: JSON (one line, UTF-8, with its newline) or the readable text (UTF-8,
+// with the windows' own labels). When the output passes its limit it ends at the last row
+// that fitted, with a marker; both return false then.
+bool WriteJson(const FileDump& dump, DumpOutput& out);
+bool WriteText(const FileDump& dump, DumpOutput& out);

@@ -30,23 +30,19 @@ size_t Utf8SequenceLength(std::string_view s)
     return 0;
 }
 
+// Each edit, list line and row is a unit of the output (see DumpOutput::Keep): once one does
+// not fit, the units after it are not written, and the brackets still close.
 class Json {
 public:
-    std::string out;
+    explicit Json(DumpOutput& out) : o(out) {}
+    DumpOutput& o;
 
-    // A string that is already valid UTF-8.
-    void Utf8(std::string_view s)
-    {
-        out += '"';
-        Escaped(s);
-        out += '"';
-    }
     // A path: bytes, normally UTF-8. A byte that is not part of a valid UTF-8 sequence is
     // written as the escape \udcXX (XX the byte): the lone surrogate that file-name decoders
     // such as Python's "surrogateescape" turn back into the same byte, so no path is lost.
     void Path(std::string_view bytes)
     {
-        out += '"';
+        o.Raw('"');
         while (!bytes.empty()) {
             size_t valid = 0;
             while (valid < bytes.size()) {
@@ -55,165 +51,190 @@ public:
                     break;
                 valid += length;
             }
-            Escaped(bytes.substr(0, valid));
+            o.JsonEscaped(bytes.substr(0, valid));
             bytes.remove_prefix(valid);
             if (!bytes.empty()) {
                 char esc[8];
                 std::snprintf(esc, sizeof esc, "\\udc%02x", static_cast<unsigned char>(bytes[0]));
-                out += esc;
+                o.Raw(esc);
                 bytes.remove_prefix(1);
             }
         }
-        out += '"';
+        o.Raw('"');
     }
-    // Appends valid UTF-8 with JSON's escapes, without quotes.
-    void Escaped(std::string_view s)
-    {
-        for (const char c : s) {
-            const unsigned char u = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += c;
-            } else if (u < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", u);
-                out += esc;
-            } else {
-                out += c;
-            }
-        }
-    }
-    // A text of the program (code page bytes).
-    void Text(const CString& s) { Utf8(kv::AnsiToUtf8(s.str())); }
     void Key(const char* key)
     {
-        Utf8(key);
-        out += ": ";
+        o.JsonString(key);
+        o.Raw(": ");
     }
-    void Key(int id) { Key(std::to_string(id).c_str()); }
-    void Comma(bool& first)
+    void Key(int id)
     {
-        if (!first)
-            out += ", ";
-        first = false;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "\"%d\": ", id);
+        o.Raw(digits);
     }
 
+    // {"id": text, ...}
     void Edits(const EditTexts& edits)
     {
-        out += '{';
+        o.Raw('{');
         bool first = true;
         for (const EditText& e : edits) {
-            Comma(first);
+            const size_t mark = o.Mark();
+            if (!first)
+                o.Raw(", ");
             Key(e.id);
-            Text(e.text);
+            o.JsonText(e.text.str());
+            if (!o.Keep(mark))
+                break;
+            first = false;
         }
-        out += '}';
+        o.Raw('}');
     }
-    void Texts(const std::vector<CString>& texts)
+    void Lines(const std::vector<CString>& lines)
     {
-        out += '[';
+        o.Raw('[');
         bool first = true;
-        for (const CString& t : texts) {
-            Comma(first);
-            Text(t);
+        for (const CString& line : lines) {
+            const size_t mark = o.Mark();
+            if (!first)
+                o.Raw(", ");
+            o.JsonText(line.str());
+            if (!o.Keep(mark))
+                break;
+            first = false;
         }
-        out += ']';
+        o.Raw(']');
     }
-    void RowList(const Rows& rows)
+    void Cells(const RowCells& row)
     {
-        out += '[';
-        bool first = true;
-        for (const Row& r : rows) {
-            Comma(first);
-            Texts(r);
+        o.Raw('[');
+        for (size_t i = 0; i < row.count; ++i) {
+            if (i)
+                o.Raw(", ");
+            o.JsonText(row[i]);
         }
-        out += ']';
+        o.Raw(']');
+    }
+    // [[cells], ...] from a producer of rows, each row a unit.
+    template <class Produce>
+    void RowList(Produce&& produce)
+    {
+        o.Raw('[');
+        bool first = true;
+        produce([this, &first](const RowCells& row) {
+            const size_t mark = o.Mark();
+            if (!first)
+                o.Raw(", ");
+            Cells(row);
+            first = false;
+            return o.Keep(mark);
+        });
+        o.Raw(']');
+    }
+    // , "key": value, or null when the view is absent; nothing at all once the output is cut.
+    template <class Write>
+    void View(const char* key, bool present, Write&& write)
+    {
+        if (o.Cut())
+            return;
+        o.Raw(", ");
+        Key(key);
+        if (present)
+            write();
+        else
+            o.Raw("null");
     }
 };
 
 }  // namespace
 
-std::string ToJson(const FileDump& d)
+bool WriteJson(const FileDump& d, DumpOutput& o)
 {
-    Json j;
-    j.out += '{';
+    Json j(o);
+    o.Raw('{');
     j.Key("path");
     j.Path(d.path);
-    j.out += ", ";
+    o.Raw(", ");
     j.Key("load");
     if (!d.loaded) {
-        j.Text(d.load);
-        j.out += '}';
-        return j.out;
+        o.JsonText(d.load.str());
+        o.Raw("}\n");
+        return true;
     }
-    j.Utf8("ok");
+    o.JsonString("ok");
 
-    j.out += ", ";
-    j.Key("summary");
-    j.Edits(d.summary);
-
-    j.out += ", ";
-    j.Key("guards");
-    j.out += '{';
-    bool first = true;
-    for (const auto& [button, failure] : d.guards) {
-        j.Comma(first);
-        j.Key(button);
-        if (failure)
-            j.Text(failure);
-        else
-            j.out += "null";
-    }
-    j.out += '}';
-
-    auto view = [&j](const char* key, bool present, auto&& write) {
-        j.out += ", ";
-        j.Key(key);
-        if (present)
-            write();
-        else
-            j.out += "null";
-    };
-    view("dos", d.dos.has_value(), [&] { j.Edits(*d.dos); });
-    view("file_header", d.fileHeader.has_value(), [&] { j.Edits(*d.fileHeader); });
-    view("optional", d.optional.has_value(), [&] {
-        j.out += '{';
+    j.View("summary", true, [&] { j.Edits(d.summary); });
+    j.View("guards", true, [&] {
+        o.Raw('{');
+        bool first = true;
+        for (const auto& [button, failure] : d.guards) {
+            if (!first)
+                o.Raw(", ");
+            first = false;
+            j.Key(button);
+            if (failure)
+                o.JsonText(failure);
+            else
+                o.Raw("null");
+        }
+        o.Raw('}');
+    });
+    j.View("dos", d.dos.has_value(), [&] { j.Edits(*d.dos); });
+    j.View("file_header", d.fileHeader.has_value(), [&] { j.Edits(*d.fileHeader); });
+    j.View("optional", d.optional.has_value(), [&] {
+        o.Raw('{');
         j.Key("edits");
         j.Edits(d.optional->edits);
-        j.out += ", ";
-        j.Key("directories");
-        j.Texts(d.optional->directoryLines);
-        j.out += '}';
-    });
-    view("sections", d.sections.has_value(), [&] { j.RowList(*d.sections); });
-    view("imports", d.imports.has_value(), [&] {
-        j.out += '{';
-        j.Key("dlls");
-        j.RowList(d.imports->dlls);
-        j.out += ", ";
-        j.Key("functions");
-        j.out += '[';
-        bool firstDll = true;
-        for (const Rows& rows : d.imports->functions) {
-            j.Comma(firstDll);
-            j.RowList(rows);
+        if (o.Cut()) {
+            o.Raw('}');
+            return;
         }
-        j.out += "]}";
+        o.Raw(", ");
+        j.Key("directories");
+        j.Lines(d.optional->directoryLines);
+        o.Raw('}');
     });
-    view("exports", d.exports.has_value(), [&] {
-        j.out += '{';
+    j.View("sections", d.sections, [&] { j.RowList(ForEachSectionRow); });
+    j.View("imports", d.imports, [&] {
+        o.Raw('{');
+        j.Key("dlls");
+        j.RowList([](RowSink sink) { ForEachImportDllRow(sink); });
+        if (o.Cut()) {
+            o.Raw('}');
+            return;
+        }
+        o.Raw(", ");
+        j.Key("functions");
+        o.Raw('[');
+        // What a click on each DLL row shows, row by row.
+        uint64_t k = 0;
+        ForEachImportDllRow([&](const RowCells&) {
+            if (k)
+                o.Raw(", ");
+            j.RowList([k](RowSink sink) { ForEachImportFunctionRow(k, sink); });
+            ++k;
+            return !o.Cut();
+        });
+        o.Raw("]}");
+    });
+    j.View("exports", d.exports.has_value(), [&] {
+        o.Raw('{');
         j.Key("edits");
-        j.Edits(d.exports->edits);
-        j.out += ", ";
+        j.Edits(*d.exports);
+        if (o.Cut()) {
+            o.Raw('}');
+            return;
+        }
+        o.Raw(", ");
         j.Key("rows");
-        j.RowList(d.exports->rows);
-        j.out += '}';
+        j.RowList([](RowSink sink) { ForEachExportRow(sink); });
+        o.Raw('}');
     });
-    if (d.metadata) {
-        j.out += ", ";
-        j.Key("metadata");
-        j.Edits({{1011, d.metadata->creationDate}, {1008, d.metadata->fileVersion}});
-    }
-    j.out += '}';
-    return j.out;
+    j.View("metadata", true, [&] { j.Edits(d.metadata); });
+    const bool whole = !o.Cut();
+    if (!whole)
+        o.Raw(", \"truncated\": true");
+    o.Raw("}\n");
+    return whole;
 }

@@ -1,63 +1,86 @@
 // korvane-dump's readable text: each window under its caption, each edit beside its label,
 // each list as tab-separated rows under its column titles.
+#include <cstdio>
+
 #include "cli/FileDump.h"
-#include "cli/Labels.h"
-#include "platform/win32/codepage.h"
+#include "platform/win32/resources.h"
 #include "res/resource.h"
 
 namespace {
 
+// Each line is a unit of the output (see DumpOutput::Keep): once one does not fit, the
+// lines after it are not written.
 class Text {
 public:
-    std::string out;
+    explicit Text(DumpOutput& out) : o(out) {}
+    DumpOutput& o;
 
-    void Line(const std::string& ansi, int indent = 0)
+    bool Line(std::string_view ansi, int indent, bool afterEmptyLine = false)
     {
-        out.append(static_cast<size_t>(indent), ' ');
-        out += kv::AnsiToUtf8(ansi);
-        out += '\n';
+        const size_t mark = o.Mark();
+        if (afterEmptyLine)
+            o.Raw('\n');
+        o.Blanks(indent);
+        o.Text(ansi);
+        o.Raw('\n');
+        return o.Keep(mark);
     }
+    // A window's caption, after an empty line.
     void Caption(int dialogId)
     {
-        out += '\n';
-        const std::string caption = DialogCaption(dialogId);
-        Line(caption.empty() ? "[" + std::to_string(dialogId) + "]" : caption);
+        const size_t mark = o.Mark();
+        o.Raw('\n');
+        const DialogTemplate* t = FindDialogResource(dialogId);
+        if (t && t->caption) {
+            o.Text(t->caption);
+        } else {
+            char id[16];
+            std::snprintf(id, sizeof id, "[%d]", dialogId);
+            o.Raw(id);
+        }
+        o.Raw('\n');
+        o.Keep(mark);
     }
-    void Edits(int dialogId, const EditTexts& edits)
+    void Edits(const EditTexts& edits)
     {
         for (const EditText& e : edits) {
-            std::string label = ControlLabel(dialogId, e.id);
-            if (label.empty())
-                label = "[" + std::to_string(e.id) + "]";
-            Line(label + " " + e.text.str(), 2);
+            const size_t mark = o.Mark();
+            o.Blanks(2);
+            o.Text(e.label);
+            o.Raw(' ');
+            o.Text(e.text.str());
+            o.Raw('\n');
+            if (!o.Keep(mark))
+                return;
         }
     }
-    void Columns(const ColumnSpec* columns, int count, int indent)
+    bool Cells(const RowCells& row, int indent)
     {
-        Row titles;
-        for (int i = 0; i < count; ++i)
-            titles.push_back(columns[i].title);
-        RowLine(titles, indent);
-    }
-    void RowLine(const Row& row, int indent)
-    {
-        std::string line;
-        for (size_t i = 0; i < row.size(); ++i) {
+        const size_t mark = o.Mark();
+        o.Blanks(indent);
+        for (size_t i = 0; i < row.count; ++i) {
             if (i)
-                line += '\t';
-            line += row[i].str();
+                o.Raw('\t');
+            o.Text(row[i]);
         }
-        Line(line, indent);
+        o.Raw('\n');
+        return o.Keep(mark);
     }
-    void Table(const ColumnSpec* columns, int count, const Rows& rows, int indent = 2)
+    template <class Produce>
+    void Table(const ColumnSpec* columns, size_t count, Produce&& produce, int indent = 2)
     {
-        Columns(columns, count, indent);
-        for (const Row& r : rows)
-            RowLine(r, indent);
+        Cell titles[6];
+        for (size_t i = 0; i < count; ++i)
+            titles[i] = columns[i].title;
+        if (!Cells({titles, count}, indent))
+            return;
+        produce([this, indent](const RowCells& row) { return Cells(row, indent); });
     }
-    // A view whose guard failed shows the guard's message under its caption.
+    // A view under its caption; one whose guard failed shows the guard's message instead.
     bool Guarded(const FileDump& d, int button, bool present, int dialogId)
     {
+        if (o.Cut())
+            return false;
         Caption(dialogId);
         if (present)
             return true;
@@ -71,42 +94,58 @@ public:
 
 }  // namespace
 
-std::string ToText(const FileDump& d)
+bool WriteText(const FileDump& d, DumpOutput& o)
 {
-    Text t;
-    std::string pathLabel = ControlLabel(IDD_KORVANE_DIALOG, IDC_PATH);
-    t.out += kv::AnsiToUtf8(pathLabel.empty() ? "[1000]" : pathLabel) + " " + d.path + '\n';
+    Text t(o);
+    o.Text(kPathLabel);
+    o.Raw(' ');
+    o.Raw(d.path);
+    o.Raw('\n');
     if (!d.loaded) {
         t.Line(d.load.str(), 2);
-        return t.out;
+        return true;
     }
-    t.Edits(IDD_KORVANE_DIALOG, d.summary);
-    if (d.metadata)
-        t.Edits(IDD_KORVANE_DIALOG, {{IDC_CREATION_TIME, d.metadata->creationDate}, {IDC_FILE_VERSION, d.metadata->fileVersion}});
+    t.Edits(d.summary);
+    t.Edits(d.metadata);
 
     if (t.Guarded(d, IDC_MORE_DOS, d.dos.has_value(), IDD_DOS_HEADER))
-        t.Edits(IDD_DOS_HEADER, *d.dos);
+        t.Edits(*d.dos);
     if (t.Guarded(d, IDC_MORE_FILE, d.fileHeader.has_value(), IDD_FILE_HEADER))
-        t.Edits(IDD_FILE_HEADER, *d.fileHeader);
+        t.Edits(*d.fileHeader);
     if (t.Guarded(d, IDC_MORE_OPTIONAL, d.optional.has_value(), IDD_OPTION_HEADER)) {
-        t.Edits(IDD_OPTION_HEADER, d.optional->edits);
-        t.Line(ControlLabel(IDD_OPTION_HEADER, IDC_LIST_DIRECTORIES), 2);
-        for (const CString& line : d.optional->directoryLines)
-            t.Line(line.str(), 4);
-    }
-    if (t.Guarded(d, IDC_MORE_SECTIONS, d.sections.has_value(), IDD_SECTION_HEADER))
-        t.Table(kSectionColumns, 6, *d.sections);
-    if (t.Guarded(d, IDC_MORE_IMPORTS, d.imports.has_value(), IDD_IMPORT_TABLE)) {
-        t.Table(kImportDllColumns, 6, d.imports->dlls);
-        for (size_t k = 0; k < d.imports->dlls.size(); ++k) {
-            t.out += '\n';
-            t.Line(d.imports->dlls[k][0].str(), 2);
-            t.Table(kImportFunctionColumns, 3, d.imports->functions[k], 4);
+        t.Edits(d.optional->edits);
+        if (t.Line(kDirectoryListLabel, 2)) {
+            for (const CString& line : d.optional->directoryLines) {
+                if (!t.Line(line.str(), 4))
+                    break;
+            }
         }
     }
-    if (t.Guarded(d, IDC_MORE_EXPORTS, d.exports.has_value(), IDD_EXPORT_TABLE)) {
-        t.Edits(IDD_EXPORT_TABLE, d.exports->edits);
-        t.Table(kExportColumns, 4, d.exports->rows);
+    if (t.Guarded(d, IDC_MORE_SECTIONS, d.sections, IDD_SECTION_HEADER))
+        t.Table(kSectionColumns, 6, ForEachSectionRow);
+    if (t.Guarded(d, IDC_MORE_IMPORTS, d.imports, IDD_IMPORT_TABLE)) {
+        t.Table(kImportDllColumns, 6, [](RowSink sink) { ForEachImportDllRow(sink); });
+        // What a click on each DLL row shows, under the DLL's name.
+        uint64_t k = 0;
+        ForEachImportDllRow([&](const RowCells& dll) {
+            if (o.Cut())
+                return false;
+            if (t.Line(dll[0], 2, true))
+                t.Table(kImportFunctionColumns, 3, [k](RowSink sink) { ForEachImportFunctionRow(k, sink); }, 4);
+            ++k;
+            return !o.Cut();
+        });
     }
-    return t.out;
+    if (t.Guarded(d, IDC_MORE_EXPORTS, d.exports.has_value(), IDD_EXPORT_TABLE)) {
+        t.Edits(*d.exports);
+        if (!o.Cut())
+            t.Table(kExportColumns, 4, [](RowSink sink) { ForEachExportRow(sink); });
+    }
+    if (!o.Cut())
+        return true;
+    char marker[128];
+    std::snprintf(marker, sizeof marker, "[truncated: the output of this file reached its limit of %llu bytes]\n",
+                  static_cast<unsigned long long>(o.FileLimit()));
+    o.Raw(marker);
+    return false;
 }

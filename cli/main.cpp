@@ -1,22 +1,26 @@
-// korvane-dump [--json] PATH...: what the main window and its detail views show for each
+// korvane-dump [--json] [--max-output BYTES] PATH...: what the main window and its detail views show for each
 // file, from the same functions that fill the windows, without opening any window.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/FileDump.h"
 #include "cli/FileList.h"
+#include "image/FileView.h"
 #include "platform/win32/codepage.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: korvane-dump [--json] [--files-from LIST] PATH...\n"
+    "usage: korvane-dump [--json] [--max-output BYTES] [--files-from LIST] PATH...\n"
     "\n"
     "Prints what Korvane's main window and its six detail views show for each PE file:\n"
     "the summary, the guards of the MORE buttons, the DOS, file and optional headers,\n"
@@ -26,12 +30,30 @@ const char kUsage[] =
     "\n"
     "  --json               one JSON object per file, one per line, in UTF-8\n"
     "  --files-from LIST    also the paths in the file LIST, one per line (- for standard input)\n"
+    "  --max-output BYTES   the most a file's output may take, 0 for no limit; by default 64\n"
+    "                       times the file's size and 1 MiB more. A file whose tables would\n"
+    "                       pass it ends at the last row that fits, marked (JSON: \"truncated\":\n"
+    "                       true; text: a last line saying so), with a warning\n"
     "  --help               this text\n"
     "  --version            the version\n"
     "\n"
     "Exit status: 0 when every file loaded, 1 when a file failed to load or a folder could\n"
     "not be read (its message on standard error), 2 for a usage error or a list that cannot\n"
-    "be read.\n";
+    "be read, 3 when nothing of that happened but a file's output was truncated.\n";
+
+// A count of bytes in decimal digits alone.
+bool ParseBytes(const std::string& text, uint64_t& bytes)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno == ERANGE)
+        return false;
+    bytes = value;
+    return true;
+}
 
 int UsageError(const std::string& why)
 {
@@ -68,6 +90,8 @@ int main(int argc, char** argv)
 {
     bool json = false;
     bool optionsEnded = false;
+    bool maxOutputGiven = false;
+    uint64_t maxOutput = 0;
     std::vector<Source> sources;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -83,6 +107,18 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--max-output" || arg.rfind("--max-output=", 0) == 0) {
+            std::string value;
+            if (arg == "--max-output") {
+                if (i + 1 == argc)
+                    return UsageError("--max-output needs a number of BYTES (0 for no limit)");
+                value = argv[++i];
+            } else {
+                value = arg.substr(std::strlen("--max-output="));
+            }
+            if (!ParseBytes(value, maxOutput))
+                return UsageError("--max-output needs a number of BYTES (0 for no limit), not " + value);
+            maxOutputGiven = true;
         } else if (arg == "--files-from" || arg.rfind("--files-from=", 0) == 0) {
             std::string name;
             if (arg == "--files-from") {
@@ -106,7 +142,9 @@ int main(int argc, char** argv)
 
     int status = 0;
     auto Fail = [&status](int code) { status = std::max(status, code); };
+    bool truncated = false;
     bool first = true;
+    DumpOutput out(STDOUT_FILENO);
     PathVisitor visitor;
     visitor.file = [&](const std::string& path) {
         const FileDump dump = DumpFile(path);
@@ -114,9 +152,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "korvane-dump: %s: %s\n", path.c_str(), kv::AnsiToUtf8(dump.load.str()).c_str());
             Fail(1);
         }
-        std::string out = json ? ToJson(dump) + '\n' : (first ? "" : "\n") + ToText(dump);
+        if (!json && !first)
+            out.Raw('\n');
         first = false;
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        // Real files write less than 4 times their size.
+        const uint64_t limit = maxOutputGiven ? maxOutput : 64 * LoadedView().Size() + (uint64_t(1) << 20);
+        out.BeginFile(limit);
+        if (!(json ? WriteJson(dump, out) : WriteText(dump, out))) {
+            out.Flush();
+            std::fprintf(stderr, "korvane-dump: %s: output truncated at the limit of %llu bytes (--max-output)\n",
+                         path.c_str(), static_cast<unsigned long long>(limit));
+            truncated = true;
+        }
     };
     visitor.note = [&](const std::string& path, const std::string& why, bool failure) {
         std::fprintf(stderr, "korvane-dump: %s: %s\n", path.c_str(), why.c_str());
@@ -138,5 +185,7 @@ int main(int argc, char** argv)
             Fail(2);
         }
     }
-    return std::fflush(stdout) == 0 ? status : 1;
+    if (!out.Flush())
+        return 1;
+    return status ? status : truncated ? 3 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/mfc/cstring.h"
 #include "platform/win32/byteview.h"
@@ -18,6 +19,12 @@ public:
     // The bytes at `offset` up to the first zero byte, cut at the end of the file; empty
     // when `offset` is at or beyond the end. `limit` caps the length (section names).
     CString StringAt(uint64_t offset, uint64_t limit = UINT64_MAX) const;
+    // The same bytes in place, not copied: valid while the view is mapped.
+    std::string_view TextAt(uint64_t offset, uint64_t limit = UINT64_MAX) const
+    {
+        return std::string_view(reinterpret_cast<const char*>(Base()) + (offset < Size() ? offset : 0),
+                                static_cast<size_t>(StringLength(offset, limit)));
+    }
 };
 
 // The view that the image state refers to: base and size of the loaded file. Empty (size 0)

@@ -3,10 +3,6 @@
 #include "res/resource.h"
 #include "views/ViewFill.h"
 
-namespace {
-const int kExportList = 1030;
-}
-
 IMPLEMENT_DYNAMIC(CPEExportTable, CDialog)
 
 CPEExportTable::CPEExportTable(CWnd* pParent) : CDialog(IDD_EXPORT_TABLE, pParent) {}
@@ -16,22 +12,21 @@ CPEExportTable::~CPEExportTable() = default;
 void CPEExportTable::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kExportList, m_listExports);
+    DDX_Control(pDX, IDC_LIST_EXPORTS, m_listExports);
 }
 
 BEGIN_MESSAGE_MAP(CPEExportTable, CDialog)
-ON_NOTIFY(NM_CLICK, kExportList, &CPEExportTable::OnClickExportList)
+ON_NOTIFY(NM_CLICK, IDC_LIST_EXPORTS, &CPEExportTable::OnClickExportList)
 END_MESSAGE_MAP()
 
 BOOL CPEExportTable::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    const ExportContentData content = ExportContent();
-    SetEditTexts(*this, content.edits);
+    SetEditTexts(*this, ExportEdits());
     AddExtendedStyle(m_listExports, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
     InsertColumns(m_listExports, kExportColumns, 4);
-    AppendRows(m_listExports, content.rows);
+    ForEachExportRow(ListFiller(m_listExports), kListCellChars);
     return TRUE;
 }
 

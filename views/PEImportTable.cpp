@@ -3,11 +3,6 @@
 #include "res/resource.h"
 #include "views/ViewFill.h"
 
-namespace {
-const int kDllList = 1030;
-const int kFunctionList = 1024;
-}
-
 IMPLEMENT_DYNAMIC(CPEImportTable, CDialog)
 
 CPEImportTable::CPEImportTable(CWnd* pParent) : CDialog(IDD_IMPORT_TABLE, pParent) {}
@@ -17,12 +12,12 @@ CPEImportTable::~CPEImportTable() = default;
 void CPEImportTable::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kDllList, m_listDlls);
-    DDX_Control(pDX, kFunctionList, m_listFunctions);
+    DDX_Control(pDX, IDC_LIST_DLLS, m_listDlls);
+    DDX_Control(pDX, IDC_LIST_FUNCTIONS, m_listFunctions);
 }
 
 BEGIN_MESSAGE_MAP(CPEImportTable, CDialog)
-ON_NOTIFY(NM_CLICK, kDllList, &CPEImportTable::OnClickDllList)
+ON_NOTIFY(NM_CLICK, IDC_LIST_DLLS, &CPEImportTable::OnClickDllList)
 END_MESSAGE_MAP()
 
 BOOL CPEImportTable::OnInitDialog()
@@ -35,7 +30,7 @@ BOOL CPEImportTable::OnInitDialog()
 
     InsertColumns(m_listDlls, kImportDllColumns, 6);
     InsertColumns(m_listFunctions, kImportFunctionColumns, 3);
-    AppendRows(m_listDlls, ImportDllRows());
+    ForEachImportDllRow(ListFiller(m_listDlls), kListCellChars);
     return TRUE;
 }
 
@@ -45,7 +40,7 @@ void CPEImportTable::OnClickDllList(NMHDR* pNMHDR, LRESULT* pResult)
     const int hot = (int)m_listDlls.SendMessage(LVM_GETHOTITEM, 0, 0);
     if (hot != -1) {
         m_listFunctions.SendMessage(LVM_DELETEALLITEMS, 0, 0);
-        AppendRows(m_listFunctions, ImportFunctionRows(hot));
+        ForEachImportFunctionRow(static_cast<uint64_t>(hot), ListFiller(m_listFunctions), kListCellChars);
     }
     *pResult = 0;
 }

@@ -3,10 +3,6 @@
 #include "res/resource.h"
 #include "views/ViewFill.h"
 
-namespace {
-const int kDirectoryList = 1030;
-}
-
 IMPLEMENT_DYNAMIC(CPEOptionHeader, CDialog)
 
 CPEOptionHeader::CPEOptionHeader(CWnd* pParent) : CDialog(IDD_OPTION_HEADER, pParent) {}
@@ -16,7 +12,7 @@ CPEOptionHeader::~CPEOptionHeader() = default;
 void CPEOptionHeader::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kDirectoryList, m_listDirectories);
+    DDX_Control(pDX, IDC_LIST_DIRECTORIES, m_listDirectories);
 }
 
 BEGIN_MESSAGE_MAP(CPEOptionHeader, CDialog)

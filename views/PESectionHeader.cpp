@@ -3,10 +3,6 @@
 #include "res/resource.h"
 #include "views/ViewFill.h"
 
-namespace {
-const int kSectionList = 1024;
-}
-
 IMPLEMENT_DYNAMIC(CPESectionHeader, CDialog)
 
 CPESectionHeader::CPESectionHeader(CWnd* pParent) : CDialog(IDD_SECTION_HEADER, pParent) {}
@@ -16,7 +12,7 @@ CPESectionHeader::~CPESectionHeader() = default;
 void CPESectionHeader::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kSectionList, m_listSections);
+    DDX_Control(pDX, IDC_LIST_SECTIONS, m_listSections);
 }
 
 BEGIN_MESSAGE_MAP(CPESectionHeader, CDialog)
@@ -27,7 +23,7 @@ BOOL CPESectionHeader::OnInitDialog()
 {
     CDialog::OnInitDialog();
     InsertColumns(m_listSections, kSectionColumns, 6);
-    AppendRows(m_listSections, SectionRows());
+    ForEachSectionRow(ListFiller(m_listSections));
     return TRUE;
 }
 

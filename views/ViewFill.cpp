@@ -1,5 +1,9 @@
 #include "views/ViewFill.h"
 
+#include <climits>
+
+#include "image/FileView.h"
+
 void SetEditTexts(CWnd& dialog, const EditTexts& edits)
 {
     for (const EditText& edit : edits)
@@ -14,22 +18,41 @@ void InsertColumns(CListCtrl& list, const ColumnSpec* columns, int count)
         list.SendMessage(LVM_SETCOLUMNWIDTH, (WPARAM)i, MAKELPARAM(columns[i].width, 0));
 }
 
-void AppendRows(CListCtrl& list, const Rows& rows)
-{
-    const int first = list.GetItemCount();
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const int item = first + static_cast<int>(r);
-        const Row& row = rows[r];
-        if (row.empty())
-            continue;
-        list.InsertItem(item, row[0]);
-        for (size_t sub = 1; sub < row.size(); ++sub)
-            list.SetItemText(item, static_cast<int>(sub), row[sub]);
-    }
-}
-
 void AddExtendedStyle(CListCtrl& list, DWORD extra)
 {
     const DWORD style = (DWORD)list.SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
     list.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)(style | extra));
+}
+
+namespace {
+
+const uint64_t kMiB = uint64_t(1) << 20;
+// What the list view keeps for a cell besides its text.
+const uint64_t kCellCost = 64;
+
+}  // namespace
+
+ListFiller::ListFiller(CListCtrl& list)
+    : m_list(list), m_next(list.GetItemCount()), m_budget((256 * kMiB + 16 * LoadedView().Size()) / 2)
+{
+}
+
+bool ListFiller::operator()(const RowCells& row)
+{
+    if (row.count == 0)
+        return true;
+    uint64_t cost = 0;
+    for (const Cell& cell : row)
+        cost += kCellCost + cell.size() + 1;
+    if (cost > m_budget || m_next == INT_MAX)
+        return false;
+    m_budget -= cost;
+    const int item = m_next++;
+    m_text.assign(row[0]);
+    m_list.InsertItem(item, m_text.c_str());
+    for (size_t sub = 1; sub < row.count; ++sub) {
+        m_text.assign(row[sub]);
+        m_list.SetItemText(item, static_cast<int>(sub), m_text.c_str());
+    }
+    return true;
 }

@@ -62,7 +62,7 @@ TEST(Dump, ExitStatusAndHelp)
     const std::string good = SampleDll().Write(dir.File("good.dll"));
     const DumpRun help = Dump({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(Has(help.out, "usage: korvane-dump [--json] [--files-from LIST] PATH...")) << help.out;
+    EXPECT_TRUE(Has(help.out, "usage: korvane-dump [--json] [--max-output BYTES] [--files-from LIST] PATH...")) << help.out;
     EXPECT_TRUE(Has(help.out, "Exit status")) << help.out;
 
     EXPECT_EQ(Dump({}, dir).status, 2);

@@ -1,5 +1,6 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
+#include "res/resource.h"
 #include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
@@ -18,41 +19,54 @@ DWORD FileOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwExportSectio
 
 }  // namespace
 
-ExportContentData ExportContent()
+EditTexts ExportEdits()
 {
-    ExportContentData out;
     const IMAGE_EXPORT_DIRECTORY* e = g_pExportDirectory;
     if (!e || !g_pOptionalHeader)
-        return out;
-    const FileView& view = LoadedView();
-    out.edits = {
-        {1000, HexField(g_pOptionalHeader->DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress)},
-        {1001, HexField(e->Characteristics)},
-        {1002, HexField(e->Base)},
-        {1003, HexField(e->Name)},
-        {1004, view.StringAt(FileOffset(e->Name))},
-        {1005, HexField(e->NumberOfFunctions)},
-        {1006, HexField(e->NumberOfNames)},
-        {1007, HexField(e->AddressOfFunctions)},
-        {1008, HexField(e->AddressOfNames)},
-        {1009, HexField(e->AddressOfNameOrdinals)},
+        return {};
+    const int first = IDC_FIRST_FIELD;
+    return {
+        {first + 0, "输出表偏移:", HexField(g_pOptionalHeader->DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress)},
+        {first + 1, "特征值:", HexField(e->Characteristics)},
+        {first + 2, "基址:", HexField(e->Base)},
+        {first + 3, "名称(RVA):", HexField(e->Name)},
+        {first + 4, "名称字串:", LoadedView().StringAt(FileOffset(e->Name))},
+        {first + 5, "函数数量:", HexField(e->NumberOfFunctions)},
+        {first + 6, "函数名数量:", HexField(e->NumberOfNames)},
+        {first + 7, "函数地址:", HexField(e->AddressOfFunctions)},
+        {first + 8, "函数名称地址:", HexField(e->AddressOfNames)},
+        {first + 9, "函数名序号地址:", HexField(e->AddressOfNameOrdinals)},
     };
+}
 
+void ForEachExportRow(RowSink sink, uint64_t stringLimit)
+{
+    const IMAGE_EXPORT_DIRECTORY* e = g_pExportDirectory;
+    if (!e || !g_pOptionalHeader)
+        return;
+    const FileView& view = LoadedView();
     // One row per name, in the name table's order. The rows end where the name table or the
     // name-ordinal table leaves the file. An ordinal entry that selects no function (not
     // below NumberOfFunctions, or its slot outside the file) gives empty address cells.
     const uint64_t ordinals = FileOffset(e->AddressOfNameOrdinals);
     const uint64_t names = FileOffset(e->AddressOfNames);
     const uint64_t functions = FileOffset(e->AddressOfFunctions);
+    CString ordinalText, addressText, offsetText;
     for (uint64_t i = 0; i < e->NumberOfNames; ++i) {
         WORD n = 0;
         DWORD nameRva = 0;
         if (!view.ReadWord(ordinals + 2 * i, n) || !view.ReadDword(names + 4 * i, nameRva))
-            break;
+            return;
+        ordinalText.Format("%d", n);
+        Cell cells[4] = {ordinalText.str(), Cell(), Cell(), view.TextAt(FileOffset(nameRva), stringLimit)};
         DWORD address = 0;
-        const bool hasAddress = n < e->NumberOfFunctions && view.ReadDword(functions + 4 * uint64_t(n), address);
-        out.rows.push_back({Decimal(n), hasAddress ? HexField(address) : CString(),
-                            hasAddress ? HexField(FileOffset(address)) : CString(), view.StringAt(FileOffset(nameRva))});
+        if (n < e->NumberOfFunctions && view.ReadDword(functions + 4 * uint64_t(n), address)) {
+            addressText.Format("%p", address);
+            offsetText.Format("%p", FileOffset(address));
+            cells[1] = addressText.str();
+            cells[2] = offsetText.str();
+        }
+        if (!sink({cells, 4}))
+            return;
     }
-    return out;
 }

@@ -11,6 +11,7 @@ namespace {
 
 struct Field {
     int id;
+    const char* label;
     size_t offset;  // in its structure
     int width;      // bytes
 };
@@ -23,71 +24,82 @@ EditTexts FieldTexts(uint64_t base, bool located, const Field* fields, size_t co
     for (size_t i = 0; i < count; ++i) {
         DWORD value = 0;
         const bool read = located && LoadedView().ReadField(base + fields[i].offset, fields[i].width, value);
-        out.push_back({fields[i].id, read ? HexField(value) : CString()});
+        out.push_back({fields[i].id, fields[i].label, read ? HexField(value) : CString()});
     }
     return out;
 }
 
-#define KV_FIELD(id, type, member) {id, offsetof(type, member), static_cast<int>(sizeof(type::member))}
+// Edit IDC_FIRST_FIELD + k beside the label "member:".
+#define KV_FIELD(k, type, member) \
+    { IDC_FIRST_FIELD + (k), #member ":", offsetof(type, member), static_cast<int>(sizeof(type::member)) }
 
 // In the structure's field order, which is the order the edits are written in. e_cblp goes
 // to edit 1002 and e_cp to 1001, as the template places them. The reserved arrays e_res
 // (1014) and e_res2 (1017) each show their first word: a single hex field like every other
 // edit, and the word a tool would stash something in first.
 const Field kDosFields[] = {
-    KV_FIELD(1000, IMAGE_DOS_HEADER, e_magic),    KV_FIELD(1002, IMAGE_DOS_HEADER, e_cblp),
-    KV_FIELD(1001, IMAGE_DOS_HEADER, e_cp),       KV_FIELD(1003, IMAGE_DOS_HEADER, e_crlc),
-    KV_FIELD(1004, IMAGE_DOS_HEADER, e_cparhdr),  KV_FIELD(1005, IMAGE_DOS_HEADER, e_minalloc),
-    KV_FIELD(1006, IMAGE_DOS_HEADER, e_maxalloc), KV_FIELD(1007, IMAGE_DOS_HEADER, e_ss),
-    KV_FIELD(1008, IMAGE_DOS_HEADER, e_sp),       KV_FIELD(1009, IMAGE_DOS_HEADER, e_csum),
-    KV_FIELD(1010, IMAGE_DOS_HEADER, e_ip),       KV_FIELD(1011, IMAGE_DOS_HEADER, e_cs),
-    KV_FIELD(1012, IMAGE_DOS_HEADER, e_lfarlc),   KV_FIELD(1013, IMAGE_DOS_HEADER, e_ovno),
-    {1014, offsetof(IMAGE_DOS_HEADER, e_res), 2}, KV_FIELD(1015, IMAGE_DOS_HEADER, e_oemid),
-    KV_FIELD(1016, IMAGE_DOS_HEADER, e_oeminfo),  {1017, offsetof(IMAGE_DOS_HEADER, e_res2), 2},
-    KV_FIELD(1018, IMAGE_DOS_HEADER, e_lfanew),
+    KV_FIELD(0, IMAGE_DOS_HEADER, e_magic),
+    KV_FIELD(2, IMAGE_DOS_HEADER, e_cblp),
+    KV_FIELD(1, IMAGE_DOS_HEADER, e_cp),
+    KV_FIELD(3, IMAGE_DOS_HEADER, e_crlc),
+    KV_FIELD(4, IMAGE_DOS_HEADER, e_cparhdr),
+    KV_FIELD(5, IMAGE_DOS_HEADER, e_minalloc),
+    KV_FIELD(6, IMAGE_DOS_HEADER, e_maxalloc),
+    KV_FIELD(7, IMAGE_DOS_HEADER, e_ss),
+    KV_FIELD(8, IMAGE_DOS_HEADER, e_sp),
+    KV_FIELD(9, IMAGE_DOS_HEADER, e_csum),
+    KV_FIELD(10, IMAGE_DOS_HEADER, e_ip),
+    KV_FIELD(11, IMAGE_DOS_HEADER, e_cs),
+    KV_FIELD(12, IMAGE_DOS_HEADER, e_lfarlc),
+    KV_FIELD(13, IMAGE_DOS_HEADER, e_ovno),
+    {IDC_FIRST_FIELD + 14, "e_res[4]:", offsetof(IMAGE_DOS_HEADER, e_res), 2},
+    KV_FIELD(15, IMAGE_DOS_HEADER, e_oemid),
+    KV_FIELD(16, IMAGE_DOS_HEADER, e_oeminfo),
+    {IDC_FIRST_FIELD + 17, "e_res2[10]:", offsetof(IMAGE_DOS_HEADER, e_res2), 2},
+    KV_FIELD(18, IMAGE_DOS_HEADER, e_lfanew),
 };
 
 const Field kFileHeaderFields[] = {
-    KV_FIELD(1000, IMAGE_FILE_HEADER, Machine),
-    KV_FIELD(1001, IMAGE_FILE_HEADER, NumberOfSections),
-    KV_FIELD(1002, IMAGE_FILE_HEADER, TimeDateStamp),
-    KV_FIELD(1003, IMAGE_FILE_HEADER, PointerToSymbolTable),
-    KV_FIELD(1004, IMAGE_FILE_HEADER, NumberOfSymbols),
-    KV_FIELD(1005, IMAGE_FILE_HEADER, SizeOfOptionalHeader),
-    KV_FIELD(1006, IMAGE_FILE_HEADER, Characteristics),
+    KV_FIELD(0, IMAGE_FILE_HEADER, Machine),
+    KV_FIELD(1, IMAGE_FILE_HEADER, NumberOfSections),
+    KV_FIELD(2, IMAGE_FILE_HEADER, TimeDateStamp),
+    KV_FIELD(3, IMAGE_FILE_HEADER, PointerToSymbolTable),
+    KV_FIELD(4, IMAGE_FILE_HEADER, NumberOfSymbols),
+    KV_FIELD(5, IMAGE_FILE_HEADER, SizeOfOptionalHeader),
+    KV_FIELD(6, IMAGE_FILE_HEADER, Characteristics),
 };
 
 const Field kOptionalFields[] = {
-    KV_FIELD(1000, IMAGE_OPTIONAL_HEADER32, Magic),
-    KV_FIELD(1001, IMAGE_OPTIONAL_HEADER32, MajorLinkerVersion),
-    KV_FIELD(1002, IMAGE_OPTIONAL_HEADER32, MinorLinkerVersion),
-    KV_FIELD(1003, IMAGE_OPTIONAL_HEADER32, SizeOfCode),
-    KV_FIELD(1004, IMAGE_OPTIONAL_HEADER32, SizeOfInitializedData),
-    KV_FIELD(1005, IMAGE_OPTIONAL_HEADER32, SizeOfUninitializedData),
-    KV_FIELD(1006, IMAGE_OPTIONAL_HEADER32, AddressOfEntryPoint),
-    KV_FIELD(1007, IMAGE_OPTIONAL_HEADER32, BaseOfCode),
-    KV_FIELD(1008, IMAGE_OPTIONAL_HEADER32, BaseOfData),
-    KV_FIELD(1009, IMAGE_OPTIONAL_HEADER32, ImageBase),
-    KV_FIELD(1010, IMAGE_OPTIONAL_HEADER32, SectionAlignment),
-    KV_FIELD(1011, IMAGE_OPTIONAL_HEADER32, FileAlignment),
-    KV_FIELD(1012, IMAGE_OPTIONAL_HEADER32, MajorOperatingSystemVersion),
-    KV_FIELD(1013, IMAGE_OPTIONAL_HEADER32, MinorOperatingSystemVersion),
-    KV_FIELD(1014, IMAGE_OPTIONAL_HEADER32, MajorImageVersion),
-    KV_FIELD(1015, IMAGE_OPTIONAL_HEADER32, MinorImageVersion),
-    KV_FIELD(1016, IMAGE_OPTIONAL_HEADER32, MajorSubsystemVersion),
-    KV_FIELD(1017, IMAGE_OPTIONAL_HEADER32, MinorSubsystemVersion),
-    KV_FIELD(1018, IMAGE_OPTIONAL_HEADER32, Win32VersionValue),
-    KV_FIELD(1019, IMAGE_OPTIONAL_HEADER32, SizeOfImage),
-    KV_FIELD(1020, IMAGE_OPTIONAL_HEADER32, SizeOfHeaders),
-    KV_FIELD(1021, IMAGE_OPTIONAL_HEADER32, CheckSum),
-    KV_FIELD(1022, IMAGE_OPTIONAL_HEADER32, Subsystem),
-    KV_FIELD(1023, IMAGE_OPTIONAL_HEADER32, DllCharacteristics),
-    KV_FIELD(1024, IMAGE_OPTIONAL_HEADER32, SizeOfStackReserve),
-    KV_FIELD(1025, IMAGE_OPTIONAL_HEADER32, SizeOfStackCommit),
-    KV_FIELD(1026, IMAGE_OPTIONAL_HEADER32, SizeOfHeapReserve),
-    KV_FIELD(1027, IMAGE_OPTIONAL_HEADER32, SizeOfHeapCommit),
-    KV_FIELD(1028, IMAGE_OPTIONAL_HEADER32, LoaderFlags),
-    KV_FIELD(1029, IMAGE_OPTIONAL_HEADER32, NumberOfRvaAndSizes),
+    KV_FIELD(0, IMAGE_OPTIONAL_HEADER32, Magic),
+    KV_FIELD(1, IMAGE_OPTIONAL_HEADER32, MajorLinkerVersion),
+    KV_FIELD(2, IMAGE_OPTIONAL_HEADER32, MinorLinkerVersion),
+    KV_FIELD(3, IMAGE_OPTIONAL_HEADER32, SizeOfCode),
+    KV_FIELD(4, IMAGE_OPTIONAL_HEADER32, SizeOfInitializedData),
+    KV_FIELD(5, IMAGE_OPTIONAL_HEADER32, SizeOfUninitializedData),
+    KV_FIELD(6, IMAGE_OPTIONAL_HEADER32, AddressOfEntryPoint),
+    KV_FIELD(7, IMAGE_OPTIONAL_HEADER32, BaseOfCode),
+    KV_FIELD(8, IMAGE_OPTIONAL_HEADER32, BaseOfData),
+    KV_FIELD(9, IMAGE_OPTIONAL_HEADER32, ImageBase),
+    KV_FIELD(10, IMAGE_OPTIONAL_HEADER32, SectionAlignment),
+    KV_FIELD(11, IMAGE_OPTIONAL_HEADER32, FileAlignment),
+    KV_FIELD(12, IMAGE_OPTIONAL_HEADER32, MajorOperatingSystemVersion),
+    KV_FIELD(13, IMAGE_OPTIONAL_HEADER32, MinorOperatingSystemVersion),
+    KV_FIELD(14, IMAGE_OPTIONAL_HEADER32, MajorImageVersion),
+    KV_FIELD(15, IMAGE_OPTIONAL_HEADER32, MinorImageVersion),
+    KV_FIELD(16, IMAGE_OPTIONAL_HEADER32, MajorSubsystemVersion),
+    KV_FIELD(17, IMAGE_OPTIONAL_HEADER32, MinorSubsystemVersion),
+    KV_FIELD(18, IMAGE_OPTIONAL_HEADER32, Win32VersionValue),
+    KV_FIELD(19, IMAGE_OPTIONAL_HEADER32, SizeOfImage),
+    KV_FIELD(20, IMAGE_OPTIONAL_HEADER32, SizeOfHeaders),
+    KV_FIELD(21, IMAGE_OPTIONAL_HEADER32, CheckSum),
+    KV_FIELD(22, IMAGE_OPTIONAL_HEADER32, Subsystem),
+    KV_FIELD(23, IMAGE_OPTIONAL_HEADER32, DllCharacteristics),
+    KV_FIELD(24, IMAGE_OPTIONAL_HEADER32, SizeOfStackReserve),
+    KV_FIELD(25, IMAGE_OPTIONAL_HEADER32, SizeOfStackCommit),
+    KV_FIELD(26, IMAGE_OPTIONAL_HEADER32, SizeOfHeapReserve),
+    KV_FIELD(27, IMAGE_OPTIONAL_HEADER32, SizeOfHeapCommit),
+    KV_FIELD(28, IMAGE_OPTIONAL_HEADER32, LoaderFlags),
+    KV_FIELD(29, IMAGE_OPTIONAL_HEADER32, NumberOfRvaAndSizes),
 };
 
 #undef KV_FIELD
@@ -107,6 +119,8 @@ EditTexts DosHeaderContent()
 }
 
 EditTexts FileHeaderContent() { return FieldTexts(g_pFileHeader, kFileHeaderFields); }
+
+const char kDirectoryListLabel[] = "数据目录";
 
 OptionalHeaderContentData OptionalHeaderContent()
 {

@@ -15,12 +15,7 @@ const ColumnSpec kImportFunctionColumns[3] = {
 
 namespace {
 
-CString Cell(DWORD value)
-{
-    CString s;
-    s.Format("     %p", value);
-    return s;
-}
+const char kCellFormat[] = "     %p";
 
 // Every RVA met in the import table is taken to lie in the import directory's own section.
 uint64_t FileOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwImportSectionVA, g_dwImportSectionRaw); }
@@ -33,48 +28,57 @@ const IMAGE_IMPORT_DESCRIPTOR* Descriptor(uint64_t k)
 
 }  // namespace
 
-Rows ImportDllRows()
+void ForEachImportDllRow(RowSink sink, uint64_t stringLimit)
 {
-    Rows rows;
     if (!g_pImportDescriptors)
-        return rows;
+        return;
+    CString numbers[5];
     // Up to the first descriptor whose OriginalFirstThunk is 0, or the end of the file.
     for (uint64_t k = 0;; ++k) {
         const IMAGE_IMPORT_DESCRIPTOR* d = Descriptor(k);
         if (!d || d->OriginalFirstThunk == 0)
-            break;
-        rows.push_back({LoadedView().StringAt(FileOffset(d->Name)), Cell(d->OriginalFirstThunk), Cell(d->TimeDateStamp),
-                        Cell(d->ForwarderChain), Cell(d->Name), Cell(d->FirstThunk)});
+            return;
+        const DWORD values[5] = {d->OriginalFirstThunk, d->TimeDateStamp, d->ForwarderChain, d->Name, d->FirstThunk};
+        Cell cells[6] = {LoadedView().TextAt(FileOffset(d->Name), stringLimit)};
+        for (int c = 0; c < 5; ++c) {
+            numbers[c].Format(kCellFormat, values[c]);
+            cells[c + 1] = numbers[c].str();
+        }
+        if (!sink({cells, 6}))
+            return;
     }
-    return rows;
 }
 
-Rows ImportFunctionRows(int dllRow)
+void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimit)
 {
-    Rows rows;
-    if (!g_pImportDescriptors || dllRow < 0)
-        return rows;
-    const IMAGE_IMPORT_DESCRIPTOR* d = Descriptor(static_cast<uint64_t>(dllRow));
+    const IMAGE_IMPORT_DESCRIPTOR* d = g_pImportDescriptors ? Descriptor(dllRow) : nullptr;
     if (!d)
-        return rows;
+        return;
     const FileView& view = LoadedView();
+    CString thunkText, hintText, ordinalText;
     // The lookup array (never FirstThunk), up to its zero entry or the end of the file.
     const uint64_t thunks = FileOffset(d->OriginalFirstThunk);
     DWORD thunk = 0;
     for (uint64_t j = 0; view.ReadDword(thunks + 4 * j, thunk) && thunk != 0; ++j) {
+        thunkText.Format(kCellFormat, thunk);
+        Cell cells[3] = {thunkText.str()};
         if (thunk & IMAGE_ORDINAL_FLAG32) {
             const DWORD ordinal = thunk & ~IMAGE_ORDINAL_FLAG32;  // all 31 bits
-            CString text;
-            text.Format("序号:%dd   %xh", static_cast<int>(ordinal), ordinal);
-            rows.push_back({Cell(thunk), CString("          ---"), text});
+            ordinalText.Format("序号:%dd   %xh", static_cast<int>(ordinal), ordinal);
+            cells[1] = "          ---";
+            cells[2] = ordinalText.str();
         } else {
             // A hint/name entry: the hint, then the name 2 bytes further on. A hint outside
             // the file is an empty cell; the name is cut at the end of the file.
             const uint64_t entry = FileOffset(thunk);
             WORD hint = 0;
-            const bool hasHint = view.ReadWord(entry, hint);
-            rows.push_back({Cell(thunk), hasHint ? Cell(hint) : CString(), view.StringAt(entry + 2)});
+            if (view.ReadWord(entry, hint)) {
+                hintText.Format(kCellFormat, hint);
+                cells[1] = hintText.str();
+            }
+            cells[2] = view.TextAt(entry + 2, stringLimit);
         }
+        if (!sink({cells, 3}))
+            return;
     }
-    return rows;
 }

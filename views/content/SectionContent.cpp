@@ -7,32 +7,27 @@ const ColumnSpec kSectionColumns[6] = {
     {" RAW  Address", 85}, {"    RAW Size", 85},    {"       标志", 85},
 };
 
-namespace {
-
-CString Cell(DWORD value)
+void ForEachSectionRow(RowSink sink)
 {
-    CString s;
-    s.Format("  %p", value);
-    return s;
-}
-
-}  // namespace
-
-Rows SectionRows()
-{
-    Rows rows;
     if (!g_pFileHeader || !g_pSectionHeaders)
-        return rows;
+        return;
     const FileView& view = LoadedView();
     const uint64_t table = view.OffsetOf(g_pSectionHeaders);
+    CString numbers[5];
     // NumberOfSections rows, fewer when the table leaves the file.
     for (uint64_t j = 0; j < g_pFileHeader->NumberOfSections; ++j) {
         const uint64_t at = table + sizeof(IMAGE_SECTION_HEADER) * j;
         const IMAGE_SECTION_HEADER* s = view.At<IMAGE_SECTION_HEADER>(at);
         if (!s)
             break;
-        rows.push_back({view.StringAt(at, IMAGE_SIZEOF_SHORT_NAME), Cell(s->VirtualAddress), Cell(s->Misc.VirtualSize),
-                        Cell(s->PointerToRawData), Cell(s->SizeOfRawData), Cell(s->Characteristics)});
+        const DWORD values[5] = {s->VirtualAddress, s->Misc.VirtualSize, s->PointerToRawData, s->SizeOfRawData,
+                                 s->Characteristics};
+        Cell cells[6] = {view.TextAt(at, IMAGE_SIZEOF_SHORT_NAME)};
+        for (int c = 0; c < 5; ++c) {
+            numbers[c].Format("  %p", values[c]);
+            cells[c + 1] = numbers[c].str();
+        }
+        if (!sink({cells, 6}))
+            return;
     }
-    return rows;
 }

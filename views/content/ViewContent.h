@@ -2,26 +2,69 @@
 // these into their controls, korvane-dump prints them; neither formats anything itself.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/cstring.h"
 
+// An edit of a window: its id, the label beside it and its text.
 struct EditText {
     int id;
+    const char* label;
     CString text;
 };
 using EditTexts = std::vector<EditText>;
-using Row = std::vector<CString>;
-using Rows = std::vector<Row>;
 
 struct ColumnSpec {
     const char* title;
     int width;  // pixels
 };
 
+// ---- rows of the lists, produced one at a time
+// A cell's text, in the code page. A string read from the file is the file's own bytes in the
+// mapped view, never copied; the other cells are the producer's. Valid during the call only.
+using Cell = std::string_view;
+struct RowCells {
+    const Cell* cells;
+    size_t count;
+    const Cell* begin() const { return cells; }
+    const Cell* end() const { return cells + count; }
+    const Cell& operator[](size_t i) const { return cells[i]; }
+};
+
+// What a producer hands each row to, in order; it returns false to stop the rows there.
+// A reference to any callable, not owned: the callable outlives the producer's call.
+class RowSink {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, RowSink>>>
+    RowSink(F&& f)  // NOLINT: made from lambdas at every call
+        : m_object(const_cast<void*>(static_cast<const void*>(&f))),
+          m_call([](void* o, const RowCells& row) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))(row)); })
+    {
+    }
+    bool operator()(const RowCells& row) const { return m_call(m_object, row); }
+
+private:
+    void* m_object;
+    bool (*m_call)(void*, const RowCells&);
+};
+
+// Strings read from the file are cut after this many bytes when a producer is given it: a
+// list cell of the common controls shows no more than its first 259 characters, so the
+// windows need no more, while korvane-dump prints a string whole.
+constexpr uint64_t kListCellChars = 259;
+constexpr uint64_t kWholeString = UINT64_MAX;
+
 // ---- main window
-// The 18 summary fields, in the order they are written.
+// The path edit's label, and the 18 summary fields, in the order they are written.
+extern const char kPathLabel[];
 EditTexts SummaryContent();
+// The two fields the metadata worker writes after a load (1011, then 1008), with their labels.
+EditTexts MetadataContent(const CString& creationDate, const CString& fileVersion);
 // The message of the "MORE" button's guard when it fails, or nullptr when it holds.
 // pathEditEmpty: whether edit 1000 (the path) is empty, as the window reads it.
 const char* GuardFailure(int buttonId, bool pathEditEmpty);
@@ -35,27 +78,56 @@ EditTexts DosHeaderContent();
 EditTexts FileHeaderContent();
 
 // ---- optional header view: 30 edits and the 64 lines of the data-directory list.
+extern const char kDirectoryListLabel[];
 struct OptionalHeaderContentData {
     EditTexts edits;
     std::vector<CString> directoryLines;
 };
 OptionalHeaderContentData OptionalHeaderContent();
 
-// ---- section table view
+// ---- section table view: one row per section header.
 extern const ColumnSpec kSectionColumns[6];
-Rows SectionRows();
+void ForEachSectionRow(RowSink sink);
 
-// ---- import table view
+// ---- import table view: one row per descriptor above; below, the rows a click on DLL row
+// `dllRow` shows (none for a row that does not exist).
 extern const ColumnSpec kImportDllColumns[6];
 extern const ColumnSpec kImportFunctionColumns[3];
-Rows ImportDllRows();
-// The rows a click on DLL row `dllRow` shows.
-Rows ImportFunctionRows(int dllRow);
+void ForEachImportDllRow(RowSink sink, uint64_t stringLimit = kWholeString);
+void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimit = kWholeString);
 
-// ---- export table view
+// ---- export table view: the edits 1000 to 1009, and one row per exported name.
 extern const ColumnSpec kExportColumns[4];
+EditTexts ExportEdits();
+void ForEachExportRow(RowSink sink, uint64_t stringLimit = kWholeString);
+
+// ---- the rows gathered, for small tables and the tests
+using Row = std::vector<CString>;
+using Rows = std::vector<Row>;
+template <class Producer>
+Rows CollectRows(Producer&& produce)
+{
+    Rows rows;
+    produce([&rows](const RowCells& row) {
+        Row copy;
+        for (const Cell& c : row)
+            copy.emplace_back(std::string(c));
+        rows.push_back(std::move(copy));
+        return true;
+    });
+    return rows;
+}
+inline Rows SectionRows() { return CollectRows(ForEachSectionRow); }
+inline Rows ImportDllRows() { return CollectRows([](RowSink s) { ForEachImportDllRow(s); }); }
+inline Rows ImportFunctionRows(int dllRow)
+{
+    return dllRow < 0 ? Rows() : CollectRows([dllRow](RowSink s) { ForEachImportFunctionRow(uint64_t(dllRow), s); });
+}
 struct ExportContentData {
     EditTexts edits;  // 1000 to 1009
     Rows rows;
 };
-ExportContentData ExportContent();
+inline ExportContentData ExportContent()
+{
+    return {ExportEdits(), CollectRows([](RowSink s) { ForEachExportRow(s); })};
+}

@@ -1,0 +1,60 @@
+// korvane-dump's standard output: one buffer, reused for every file, written out in large
+// blocks between rows, so that nothing of a file is held but the row being written. Each
+// file's output may be limited; the unit that passes the limit (a row, a line, an edit) is
+// taken back whole, so the output ends at a unit's boundary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class DumpOutput {
+public:
+    explicit DumpOutput(int fd) : m_fd(fd) {}
+    ~DumpOutput() { Flush(); }
+    DumpOutput(const DumpOutput&) = delete;
+    DumpOutput& operator=(const DumpOutput&) = delete;
+
+    // Starts a file's output, limited to `limit` bytes in all (0: no limit). A few bytes of
+    // the limit are kept back for what closes the file's output after a cut.
+    void BeginFile(uint64_t limit);
+
+    void Raw(std::string_view s) { m_buffer.append(s.data(), s.size()); }
+    void Raw(char c) { m_buffer += c; }
+    void Blanks(int count) { m_buffer.append(static_cast<size_t>(count), ' '); }
+    // Text in the program's code page, as UTF-8: runs of ASCII are appended as they are,
+    // only the rest goes through the conversion.
+    void Text(std::string_view ansi);
+    // A JSON string of UTF-8 text, quoted and escaped in runs.
+    void JsonString(std::string_view utf8);
+    // A JSON string of text in the program's code page.
+    void JsonText(std::string_view ansi);
+    // UTF-8 with JSON's escapes, without quotes.
+    void JsonEscaped(std::string_view utf8);
+
+    // Where the unit about to be written starts.
+    size_t Mark() const { return m_buffer.size(); }
+    // The unit begun at `mark` is complete: keeps it and returns true while the file's output
+    // fits its limit; otherwise takes it back, marks the file cut and returns false.
+    bool Keep(size_t mark);
+    bool Cut() const { return m_cut; }
+    uint64_t FileLimit() const { return m_limit; }
+    // Bytes of the current file's output so far.
+    uint64_t FileBytes() const { return m_flushed + m_buffer.size() - m_fileStart; }
+
+    // Writes out what is buffered; false once a write has failed.
+    bool Flush();
+    bool Failed() const { return m_failed; }
+
+private:
+
+    int m_fd;
+    std::string m_buffer;
+    uint64_t m_flushed = 0;    // bytes written out in all
+    uint64_t m_fileStart = 0;  // where the current file began, in all bytes
+    uint64_t m_limit = 0;      // as given; 0: none
+    uint64_t m_fileLimit = 0;  // what the units may fill: the limit less what closes the output
+    bool m_cut = false;
+    bool m_failed = false;
+    std::string m_converted;  // scratch for text that is not ASCII
+};
