@@ -5,7 +5,6 @@
 #include <map>
 #include <sstream>
 
-#include "cli/Labels.h"
 #include "platform/win32/codepage.h"
 #include "res/resource.h"
 #include "tests/fixtures/ImageTest.h"
@@ -91,15 +90,14 @@ TEST_F(DocsTest, EveryEditTableNamesTheDumpsIdsAndTheWindowsLabels)
     const auto parts = TablesByPart();
     const struct {
         const char* part;
-        int dialog;
         EditTexts edits;
     } views[] = {
-        {"summary", IDD_KORVANE_DIALOG, SummaryContent()},
-        {"metadata", IDD_KORVANE_DIALOG, {{IDC_CREATION_TIME, {}}, {IDC_FILE_VERSION, {}}}},
-        {"dos", IDD_DOS_HEADER, DosHeaderContent()},
-        {"file_header", IDD_FILE_HEADER, FileHeaderContent()},
-        {"optional", IDD_OPTION_HEADER, OptionalHeaderContent().edits},
-        {"exports", IDD_EXPORT_TABLE, ExportContent().edits},
+        {"summary", SummaryContent()},
+        {"metadata", MetadataContent({}, {})},
+        {"dos", DosHeaderContent()},
+        {"file_header", FileHeaderContent()},
+        {"optional", OptionalHeaderContent().edits},
+        {"exports", ExportContent().edits},
     };
     for (const auto& v : views) {
         SCOPED_TRACE(v.part);
@@ -108,7 +106,7 @@ TEST_F(DocsTest, EveryEditTableNamesTheDumpsIdsAndTheWindowsLabels)
         ASSERT_EQ(rows.size(), v.edits.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i][0], std::to_string(v.edits[i].id)) << "row " << i;
-            EXPECT_EQ(rows[i][1], kv::AnsiToUtf8(ControlLabel(v.dialog, v.edits[i].id))) << "id " << v.edits[i].id;
+            EXPECT_EQ(rows[i][1], kv::AnsiToUtf8(v.edits[i].label)) << "id " << v.edits[i].id;
         }
     }
 }
