@@ -2,6 +2,7 @@
 // the many files it takes: folders walked, lists of paths, names that are not UTF-8.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,8 @@ TEST(Dump, FolderIsWalkedInByteOrderWithoutFollowingLinksOrWaitingOnFifos)
     ASSERT_EQ(::mkfifo((tree + "/b/fifo").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("..", (tree + "/b/deeper/loop").c_str()), 0);  // would walk forever
     ASSERT_EQ(::symlink("../a.dll", (tree + "/b/link.dll").c_str()), 0);
+    // A device can be made only with the privilege to; reading one might never end.
+    const bool device = ::mknod((tree + "/b/zero").c_str(), S_IFCHR | 0444, makedev(1, 5)) == 0;
 
     const DumpRun run = Dump({"--json", tree}, dir);
     EXPECT_EQ(run.status, 1) << "one file failed to load\n" << run.err;
@@ -187,6 +190,9 @@ TEST(Dump, FolderIsWalkedInByteOrderWithoutFollowingLinksOrWaitingOnFifos)
          {tree + "/b/fifo: skipped: a FIFO, not a regular file", tree + "/b/deeper/loop: skipped: a symbolic link, not followed",
           tree + "/b/link.dll: skipped: a symbolic link, not followed", tree + u8"/b/not-pe.exe: 不是有效的PE文件"})
         EXPECT_TRUE(Has(run.err, "korvane-dump: " + line + "\n")) << line << "\n" << run.err;
+    if (device) {
+        EXPECT_TRUE(Has(run.err, "korvane-dump: " + tree + "/b/zero: skipped: a device, not a regular file\n")) << run.err;
+    }
 
     // Named on the command line, a link to the folder is walked; a FIFO is a file that fails.
     ASSERT_EQ(::symlink(tree.c_str(), dir.File("named-link").c_str()), 0);

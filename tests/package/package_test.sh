@@ -59,22 +59,17 @@ for page in korvane korvane-dump; do
 done
 grep -q -- "--files-from" "$out/korvane-dump.txt" || fail "korvane-dump.1 does not tell of --files-from"
 
-# The unpacked viewer under Xvfb, on a free display of its own range.
-for n in $(seq 380 389); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "${display:-}" ] || fail "no free X display in :380 to :389"
-Xvfb "$display" -screen 0 800x600x24 -noreset -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
+# The unpacked viewer under Xvfb.
+xvfb=""
 app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xset q >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../smoke/xvfb.sh"
+start_xvfb 800x600x24
 "$root/usr/bin/korvane" >"$out/korvane.log" 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || fail "the unpacked korvane shows no window: $(cat "$out/korvane.log")"
