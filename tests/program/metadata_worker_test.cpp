@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include "image/FileInfo.h"
 #include "image/glue/FileInfoThread.h"
@@ -38,6 +40,52 @@ void OnAnotherThread(const std::function<void()>& work)
     PumpUntil([&] { return finished.load(); });
     t.join();
 }
+
+// Every text set into the edits it watches, through their window procedures.
+class EditWrites {
+public:
+    EditWrites(HWND dialog, std::initializer_list<int> ids)
+    {
+        s_current = this;
+        for (const int id : ids) {
+            const HWND edit = GetDlgItem(dialog, id);
+            m_ids[edit] = id;
+            m_slots[edit] = m_slots.size();
+            m_procs[edit] = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, LONG_PTR(&Record)));
+        }
+    }
+    ~EditWrites()
+    {
+        for (const auto& [edit, proc] : m_procs) {
+            if (IsWindow(edit))
+                SetWindowLongPtrA(edit, GWLP_WNDPROC, LONG_PTR(proc));
+        }
+        s_current = nullptr;
+    }
+    EditWrites(const EditWrites&) = delete;
+    EditWrites& operator=(const EditWrites&) = delete;
+
+    std::vector<std::string> texts[2];  // by the order of the ids given
+    std::function<void(int id)> onWrite;
+
+private:
+    static LRESULT CALLBACK Record(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        EditWrites* self = s_current;
+        const LRESULT result = CallWindowProcA(self->m_procs[hWnd], hWnd, msg, wParam, lParam);
+        if (msg == WM_SETTEXT) {
+            const int id = self->m_ids[hWnd];
+            self->texts[self->m_slots[hWnd]].emplace_back(reinterpret_cast<const char*>(lParam));
+            if (self->onWrite)
+                self->onWrite(id);
+        }
+        return result;
+    }
+    static inline EditWrites* s_current = nullptr;
+    std::map<HWND, int> m_ids;
+    std::map<HWND, size_t> m_slots;
+    std::map<HWND, WNDPROC> m_procs;
+};
 
 TEST(MetadataWorker, WritesTheDateAndVersionAfterTheBrowseCommandReturns)
 {
@@ -85,6 +133,38 @@ TEST(MetadataWorker, TwoLoadsInQuickSuccessionEndWithTheSecondFile)
         EXPECT_EQ(ItemText(main, IDC_FILE_VERSION), "2.0");
         EXPECT_EQ(ItemText(main, IDC_CREATION_TIME), CreationDateText(second.c_str()).str());
         EXPECT_EQ(ItemText(main, IDC_PATH), second);
+    });
+}
+
+// End to end, a worker that is certainly late: the first load's worker has taken its load
+// (its date write is being carried out) when the second file is picked. The click on "..."
+// is posted from inside that write, so it reaches the GUI thread before anything the first
+// worker sends afterwards; whether that worker stops by itself or its write is refused on the
+// GUI thread, its file version must never show.
+TEST(MetadataWorker, ALateWorkersWriteIsDroppedEndToEnd)
+{
+    TempDir dir;
+    const std::string first = WithVersion(OneTranslation(u"1.0.0.1")).Write(dir.File("first.exe"));
+    const std::string second = WithVersion64(OneTranslation(u"2.0")).Write(dir.File("second.exe"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        EditWrites writes(main, {IDC_CREATION_TIME, IDC_FILE_VERSION});
+        std::vector<std::string>& dates = writes.texts[0];
+        std::vector<std::string>& versions = writes.texts[1];
+        writes.onWrite = [&](int id) {
+            if (id == IDC_CREATION_TIME && dates.size() == 1) {
+                h.AnswerFileDialogWith(second);
+                PostMessageA(GetDlgItem(main, IDC_BROWSE), BM_CLICK, 0, 0);
+            }
+        };
+        h.Browse(main, first);
+        PumpUntil([&] { return dates.size() == 2 && !versions.empty(); });
+        kv::testing::ProcessEvents(200);  // every chance for a late write to land
+
+        EXPECT_EQ(ItemText(main, IDC_PATH), second);
+        EXPECT_EQ(dates.size(), 2u) << "the first worker's date, then the second's";
+        EXPECT_EQ(versions, std::vector<std::string>{"2.0"});
+        EXPECT_EQ(ItemText(main, IDC_FILE_VERSION), "2.0");
     });
 }
 
