@@ -1,16 +1,17 @@
 #include "cli/FileDump.h"
-#include "cli/FileList.h"
 
 #include "image/FileInfo.h"
 #include "image/PeLoader.h"
+#include "platform/win32/codepage.h"
 #include "res/resource.h"
 
 FileDump DumpFile(const std::string& path)
 {
     FileDump dump;
     dump.path = path;
-    const OpenablePath openable(path);
-    const char* ansiPath = openable.Ansi().c_str();
+    // A path converts to the code page and back unchanged, whatever its bytes.
+    const std::string ansi = kv::Utf8ToPath(path);
+    const char* ansiPath = ansi.c_str();
     const PeLoadResult result = LoadPeImage(ansiPath);
     dump.loaded = result.ok;
     if (!result.ok) {

@@ -1,17 +1,13 @@
 #include "cli/FileList.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -103,21 +99,4 @@ bool VisitList(std::FILE* list, const PathVisitor& visitor, std::string& error)
     if (readError != 0)
         error = std::strerror(readError);
     return readError == 0;
-}
-
-OpenablePath::OpenablePath(const std::string& path) : m_ansi(kv::Utf8ToPath(path))
-{
-    if (kv::PathToUtf8(m_ansi) == path)
-        return;
-    // O_PATH opens nothing (no device is touched, no FIFO waits): the load then looks at the
-    // file through the descriptor exactly as it would through its name.
-    m_fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (m_fd >= 0)
-        m_ansi = "/proc/self/fd/" + std::to_string(m_fd);
-}
-
-OpenablePath::~OpenablePath()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }

@@ -23,20 +23,3 @@ void VisitPath(const std::string& path, const PathVisitor& visitor);
 // Each line of `list` (the line break taken off, empty lines passed over) as VisitPath does.
 // Returns false, with the reason in `error`, when the list cannot be read to its end.
 bool VisitList(std::FILE* list, const PathVisitor& visitor, std::string& error);
-
-// The path the program's code page can open. Paths are bytes on this system; one whose bytes
-// do not survive the conversion to the code page and back (not UTF-8, say) would open another
-// name, so it is opened here and its descriptor is named instead.
-class OpenablePath {
-public:
-    explicit OpenablePath(const std::string& path);
-    ~OpenablePath();
-    OpenablePath(const OpenablePath&) = delete;
-    OpenablePath& operator=(const OpenablePath&) = delete;
-
-    const std::string& Ansi() const { return m_ansi; }
-
-private:
-    std::string m_ansi;
-    int m_fd = -1;
-};
