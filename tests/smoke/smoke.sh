@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, used as a person would: start it, press "..." from the keyboard,
 # type the path of a sample file into the file dialog, press Enter, then copy the entry-point
-# field (read-only edits are selectable and copyable) and compare it; a detail view keeps the
+# field (read-only edits are selectable and copyable) and compare it; the painted caption at
+# rest and with the pointer over its close and minimise buttons; a detail view keeps the
 # keyboard when its disabled owner is clicked; Alt+Space opens the system menu; the opening and
 # closing animations reach the display frame by frame. Keeps screenshots in the build folder.
 set -euo pipefail
@@ -98,6 +99,35 @@ done
 import -window root "$out/korvane-main.png"
 [ "$shown" = "$expected" ] || fail "entry point shows '$shown', expected '$expected'"
 echo "smoke: the main window shows entry point $shown for $sample"
+
+# The painted caption: the window alone at rest, then with the pointer over close and over
+# minimise (window coordinates: the buttons are 19 pixels square, 4 below the top, their right
+# edges 4, 26 and 48 pixels in from the window's right edge).
+width=$WIDTH
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+region() { convert "$1" -crop "19x19+$2+4" +repage rgb:- | md5sum; }
+xdotool mousemove --window "$main" 200 200
+sleep 0.3
+import -window "$main" "$out/korvane-caption.png"
+xdotool mousemove --window "$main" $((width - 14)) 13
+sleep 0.3
+import -window "$main" "$out/korvane-caption-close.png"
+xdotool mousemove --window "$main" $((width - 58)) 13
+sleep 0.3
+import -window "$main" "$out/korvane-caption-minimise.png"
+rest="$out/korvane-caption.png"
+band=$(pixel "$rest" 10 8)
+case "$band" in
+  "srgb(0,100,255)"|"rgb(0,100,255)") ;;
+  *) fail "the caption band shows $band, not caption blue" ;;
+esac
+[ "$(region "$rest" $((width - 23)))" != "$(region "$out/korvane-caption-close.png" $((width - 23)))" ] ||
+  fail "close does not light up under the pointer"
+[ "$(region "$rest" $((width - 67)))" != "$(region "$out/korvane-caption-minimise.png" $((width - 67)))" ] ||
+  fail "minimise does not light up under the pointer"
+[ "$(region "$rest" $((width - 23)))" = "$(region "$out/korvane-caption-minimise.png" $((width - 23)))" ] ||
+  fail "close keeps its hover look with the pointer over minimise"
+echo "smoke: the caption is blue; close and minimise light up under the pointer"
 
 # A click on the main window while a detail view is open is refused: the view keeps the
 # keyboard, and Escape ends it.
