@@ -9,9 +9,13 @@ start_xvfb() {  # screen geometry, e.g. 1024x768x24
     xvfb=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
-      # A server that is gone lost the display to another script that started at once.
       kill -0 "$xvfb" 2>/dev/null || break
-      xset q >/dev/null 2>&1 && return 0
+      # The display is ours only when our server holds its lock: another script may have
+      # started one on the same number at the same moment, and answer xset in its place.
+      if xset q >/dev/null 2>&1; then
+        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb" ] && return 0
+        break
+      fi
       sleep 0.1
     done
     kill "$xvfb" 2>/dev/null || true
