@@ -132,6 +132,21 @@ TEST(VersionStringFile, NonAsciiPath)
     EXPECT_EQ(GetFileVersionString((dir.path() + "/\xB2\xE2\xCA\xD4.exe").c_str()), "1.0.0.1");
 }
 
+TEST(VersionStringFile, ReadsWhileTheLoaderHoldsItsHandle)
+{
+    TempDir dir;
+    const std::string path = WithVersion(OneTranslation(u"1.0.0.1")).Write(dir.File("held.exe"));
+    // The loader's open: read access, sharing reads.
+    HANDLE loader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(loader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileVersionString(path.c_str()), "1.0.0.1");
+    CloseHandle(loader);
+    // An open that shares nothing keeps the lookup out, as a file that cannot be read.
+    HANDLE exclusive = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(GetFileVersionString(path.c_str()), "Unknown");
+    CloseHandle(exclusive);
+}
+
 // ---- resource trees made to mislead: each damage ends the lookup, and the file reads as one
 // without a version resource.
 struct Damage {
