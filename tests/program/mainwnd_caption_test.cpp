@@ -539,3 +539,54 @@ TEST_F(CaptionTest, AWindowDestroyedDuringDefaultProcessingIsNotPaintedAndTheRes
     EXPECT_FALSE(alive);
     EXPECT_EQ(result, TRUE);
 }
+
+namespace {
+
+// What the real Welcome box found while it was up, read from a timer that runs in its loop.
+struct DuringTheBox {
+    HWND main = nullptr;
+    HWND box = nullptr;
+    bool deactivated = false;
+    COLORREF band = 0;
+    int closeMismatches = -1;
+};
+DuringTheBox* g_during = nullptr;
+WatchedDlg* g_watched = nullptr;
+
+void CALLBACK LookAtTheBox(HWND hWnd, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(hWnd, id);
+    DuringTheBox& d = *g_during;
+    d.box = GetActiveWindow();
+    for (const MSG& m : g_watched->passedOn)
+        d.deactivated = d.deactivated || (m.message == WM_NCACTIVATE && m.wParam == FALSE);
+    const Layout l(d.main);
+    d.band = WindowPixel(d.main, l.cxF + 5, l.cyF + 4);
+    d.closeMismatches = BitmapMismatches(d.main, IDB_CLOSE, l.CloseX(), l.ButtonY());
+    kv::testing::KeyPress(d.box, VK_RETURN);
+}
+
+}  // namespace
+
+TEST_F(CaptionTest, WhileTheRealWelcomeBoxIsUpTheCaptionKeepsItsColours)
+{
+    kv::testing::SetMessageBoxHook(nullptr);  // the toolkit's own box this time
+    DuringTheBox during;
+    g_during = &during;
+    g_watched = &dlg;
+    h.Run(dlg, [&](HWND main) {
+        kv::testing::ProcessEvents();
+        during.main = main;
+        const Layout l(main);
+        SetTimer(main, 77, 50, &LookAtTheBox);
+        ClickAt(main, l, l.IconX() + 16, l.cyF + 8);
+        EXPECT_TRUE(IsWindowEnabled(main)) << "the box ended";
+    });
+    g_during = nullptr;
+    g_watched = nullptr;
+    EXPECT_NE(during.box, nullptr);
+    EXPECT_NE(during.box, during.main);
+    EXPECT_TRUE(during.deactivated) << "the main window was told it is inactive";
+    EXPECT_EQ(during.band, kBlue);
+    EXPECT_EQ(during.closeMismatches, 0);
+}
