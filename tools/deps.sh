@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev
   fonts-arphic-uming fonts-dejavu-core fontconfig
   xvfb xauth xdotool xclip x11-apps x11-xserver-utils imagemagick

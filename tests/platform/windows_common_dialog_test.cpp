@@ -3,10 +3,16 @@
 // path in the program's code page.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 
@@ -115,6 +121,109 @@ TEST(FileDialog, TheRealDialogFiltersInTheToolkitsFormAndReturnsACodePagePath)
     if (settingsExisted) {
         EXPECT_EQ(std::filesystem::last_write_time(settings), settingsWritten) << "the dialog saved its history";
     }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Presses a key in the toolkit widget as the keyboard does, through its window.
+void PressIn(QWidget* widget, int vk)
+{
+    widget->setFocus();
+    kv::testing::KeyPress(nullptr, vk);
+}
+
+TEST(FileDialog, TheRealDialogSpeaksTheSystemsChineseAndKeepsAWrongNameInside)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvane_file_dialog";
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "a.exe") << std::string(2000, 'x');
+
+    struct Seen {
+        QString lookIn, fileType, filterShown;
+        bool lookInLeadsToItsBox = false, fileTypeLeadsToItsBox = false;
+        QStringList columns;
+        QString sizeOfA, typeOfSub;
+        QString folderAfterEnter, nameAfterEnter;
+        bool popupAfterEnter = true;
+        bool openAfterLongName = false;
+    } seen;
+    std::vector<AskedBox> boxes;
+    kv::testing::SetMessageBoxHook([&](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+        boxes.push_back(AskedBox{owner, text, caption, type});
+        return IDOK;
+    });
+    HWND frame = nullptr;
+    QTimer::singleShot(0, [&] {
+        frame = GetActiveWindow();
+        auto* dialog = QApplication::activeModalWidget()->findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        auto* fileType = dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(lookIn && fileType && types && name);
+        seen.lookIn = lookIn->text();
+        seen.fileType = fileType->text();
+        seen.lookInLeadsToItsBox = lookIn->buddy() == dialog->findChild<QWidget*>(QStringLiteral("lookInCombo"));
+        seen.fileTypeLeadsToItsBox = fileType->buddy() == types;
+        seen.filterShown = types->currentText();
+
+        dialog->setDirectory(QString::fromStdString(dir.string()));
+        kv::testing::ProcessEvents(300);  // the folder is read in the background
+        const QTreeView* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QAbstractItemModel* list = view->model();
+        for (int c = 0; c < 4; ++c)
+            seen.columns << list->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < list->rowCount(view->rootIndex()); ++r) {
+            const QModelIndex row = list->index(r, 0, view->rootIndex());
+            if (row.data().toString() == QStringLiteral("a.exe"))
+                seen.sizeOfA = row.siblingAtColumn(1).data().toString();
+            if (row.data().toString() == QStringLiteral("sub"))
+                seen.typeOfSub = row.siblingAtColumn(2).data().toString();
+        }
+
+        // A folder typed into the name box, then Enter.
+        name->setText(QString::fromStdString((dir / "sub").string()));
+        PressIn(name, VK_RETURN);
+        kv::testing::ProcessEvents(100);
+        seen.folderAfterEnter = dialog->directory().absolutePath();
+        seen.nameAfterEnter = name->text();
+        seen.popupAfterEnter = name->completer() && name->completer()->popup()->isVisible();
+
+        // A path longer than the program's buffer of 260 bytes.
+        name->setText(QString::fromStdString((dir / std::string(300, 'n')).string()));
+        PressIn(name, VK_RETURN);
+        kv::testing::ProcessEvents();
+        seen.openAfterLongName = dialog->isVisible();
+        dialog->reject();
+    });
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn = OpenRequest(file, sizeof file, OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
+    EXPECT_FALSE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u) << "a refused name is no error of the call";
+    kv::testing::SetMessageBoxHook(nullptr);
+
+    EXPECT_EQ(seen.lookIn, QStringLiteral("查找范围(&I):"));
+    EXPECT_EQ(seen.fileType, QStringLiteral("文件类型(&T):"));
+    EXPECT_TRUE(seen.lookInLeadsToItsBox);
+    EXPECT_TRUE(seen.fileTypeLeadsToItsBox);
+    EXPECT_EQ(seen.filterShown, QStringLiteral("*.exe,*.dll"));
+    EXPECT_EQ(seen.columns, (QStringList{QStringLiteral("名称"), QStringLiteral("大小"), QStringLiteral("类型"),
+                                         QStringLiteral("修改日期")}));
+    EXPECT_EQ(seen.sizeOfA, QStringLiteral("2 KB"));
+    EXPECT_EQ(seen.typeOfSub, QStringLiteral("文件夹"));
+    EXPECT_EQ(seen.folderAfterEnter, QString::fromStdString((dir / "sub").string()));
+    EXPECT_EQ(seen.nameAfterEnter, QString());
+    EXPECT_FALSE(seen.popupAfterEnter) << "a popup was left over the file-type box";
+    EXPECT_TRUE(seen.openAfterLongName) << "the dialog closed on a name longer than the buffer";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, frame) << "the message belongs to the dialog";
+    EXPECT_EQ(boxes[0].caption, "打开");
+    EXPECT_NE(boxes[0].text.find("文件名或扩展名太长。"), std::string::npos);
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
     std::filesystem::remove_all(dir);
 }
 

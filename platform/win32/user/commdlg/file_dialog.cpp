@@ -1,12 +1,19 @@
 // GetOpenFileNameA: the toolkit's own (non-native) file dialog in a classic frame, with the
-// program's filter in the toolkit's form, the default extension, and the Chinese labels of the
-// system's dialog.
+// program's filter, the default extension, the Chinese labels and mnemonics of the system's
+// dialog and the toolkit's own Chinese texts elsewhere.
 // The chosen path comes back in the program's code page. A test may answer instead
 // (seams::fileDialog).
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <cstring>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/win32/codepage.h"
@@ -59,17 +66,101 @@ QString WithDefaultExtension(const QString& path, const char* defExt)
 QString PathToQt(const char* path) { return QString::fromStdString(kv::PathToUtf8(path)); }
 std::string PathFromQt(const QString& path) { return kv::Utf8ToPath(path.toStdString()); }
 
+// The list's columns as the system's dialog shows them: sizes in whole kilobytes rounded up,
+// folders as folders, dates as year-month-day and time. Names and the other texts come from the
+// toolkit's translation.
+class SystemColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == kSize)
+            return QStringLiteral("大小");
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < kSize || index.column() > kDate)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const bool folder = files->isDir(source);
+        switch (index.column()) {
+        case kSize:
+            return folder ? QString() : QLocale().toString((files->size(source) + 1023) / 1024) + QStringLiteral(" KB");
+        case kType:
+            return folder ? QStringLiteral("文件夹") : QIdentityProxyModel::data(index, role);
+        default:
+            return files->lastModified(source).toString(QStringLiteral("yyyy-M-d H:mm"));
+        }
+    }
+
+private:
+    enum { kSize = 1, kType = 2, kDate = 3 };
+};
+
+// The open dialog as the system's behaves: a folder typed into the name box and Enter opens
+// the folder and empties the box; a path longer than the program's buffer is refused with a
+// message, and the dialog stays open.
+class OpenDialog : public QFileDialog {
+public:
+    OpenDialog(const OPENFILENAMEA& ofn) : m_ofn(ofn) {}
+
+    QString ChosenPath() const
+    {
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : WithDefaultExtension(files.first(), m_ofn.lpstrDefExt);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept();  // opens the folder
+            if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->clear();
+                if (QCompleter* completer = name->completer())
+                    completer->popup()->hide();
+            }
+            return;
+        }
+        const std::string path = PathFromQt(ChosenPath());
+        if (path.size() + 1 > m_ofn.nMaxFile) {
+            MessageBoxA(WindowOfWidget(this), (path + "\n文件名或扩展名太长。").c_str(), Title().c_str(),
+                        MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+    std::string Title() const { return m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "打开"; }
+
+private:
+    const OPENFILENAMEA& m_ofn;
+};
+
 std::string AskUser(const OPENFILENAMEA& ofn)
 {
-    QFileDialog dialog;
+    OpenDialog dialog(ofn);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The filter's text is shown as the program gave it, without the patterns appended.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围(I):"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围(&I):"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名(&N):"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(T):"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(&T):"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("打开(&O)"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    // The mnemonics of "查找范围" and "文件类型" lead to their boxes.
+    for (const auto& [label, box] : {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+        auto* text = dialog.findChild<QLabel*>(QString::fromLatin1(label));
+        if (text)
+            text->setBuddy(dialog.findChild<QWidget*>(QString::fromLatin1(box)));
+    }
+    dialog.setProxyModel(new SystemColumns(&dialog));
     const QStringList filters = ToolkitFilters(ofn.lpstrFilter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -79,10 +170,9 @@ std::string AskUser(const OPENFILENAMEA& ofn)
     dialog.setDirectory(ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? PathToQt(ofn.lpstrInitialDir) : QDir::currentPath());
     if (ofn.lpstrFile && *ofn.lpstrFile)
         dialog.selectFile(PathToQt(ofn.lpstrFile));
-    const std::string title = ofn.lpstrTitle ? ofn.lpstrTitle : "打开";
-    const bool accepted = RunHostedDialog(dialog, ofn.hwndOwner, title) == QDialog::Accepted &&
+    const bool accepted = RunHostedDialog(dialog, ofn.hwndOwner, dialog.Title()) == QDialog::Accepted &&
                           !dialog.selectedFiles().isEmpty();
-    return accepted ? PathFromQt(WithDefaultExtension(dialog.selectedFiles().first(), ofn.lpstrDefExt)) : std::string();
+    return accepted ? PathFromQt(dialog.ChosenPath()) : std::string();
 }
 
 void FillResult(OPENFILENAMEA& ofn, const std::string& path)

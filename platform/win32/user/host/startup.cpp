@@ -1,7 +1,10 @@
-// The GUI side's start and end: the toolkit's application object, the classic look, the
-// built-in window classes and the GUI thread's identity.
+// The GUI side's start and end: the toolkit's application object, its language, the classic
+// look, the built-in window classes and the GUI thread's identity.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -40,6 +43,17 @@ void KeepNoToolkitSettings()
     }
 }
 
+// The toolkit's own texts (the file dialog's columns, places and sizes, an edit's menu) in the
+// program's language, from the toolkit's Simplified Chinese translation where it is installed.
+void SpeakTheProgramsLanguage()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
 }  // namespace
 
 void InitializeGui(int& argc, char** argv)
@@ -62,6 +76,7 @@ void InitializeGui(int& argc, char** argv)
 
     g_guiThread = std::this_thread::get_id();
     KeepNoToolkitSettings();
+    SpeakTheProgramsLanguage();
     kv::win::OpenGuiBridge();
     kv::win::ApplyClassicLook();
     kv::win::InstallInputFilter();
