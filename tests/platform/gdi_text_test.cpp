@@ -253,6 +253,33 @@ TEST(GdiPaths, PathToRegionFillsByTheDcsFillModeAlternateByDefault)
     DeleteObject(font);
 }
 
+TEST(GdiFonts, SongTiIsTheSongFaceWithHalfWidthLettersAndFullWidthCharacters)
+{
+    auto extentOf = [](HFONT font, const char* text) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        return size.cx;
+    };
+    for (int width : {0, 20}) {
+        HFONT song = MakeFont(30, width, FW_HEAVY, TRUE, "宋体");
+        const LONG narrow = extentOf(song, "iiii"), wide = extentOf(song, "WWWW"), chinese = extentOf(song, "按按");
+        EXPECT_EQ(narrow, wide) << "every Latin letter is one cell wide";
+        EXPECT_EQ(chinese, narrow) << "a Chinese character is two";
+        if (width) {
+            EXPECT_NEAR(narrow, 4 * width, 4);
+        }
+        DeleteObject(song);
+    }
+    // A proportional face for comparison, so the test tells the faces apart.
+    HFONT sans = MakeFont(30, 0, FW_NORMAL, FALSE, "DejaVu Sans");
+    EXPECT_LT(extentOf(sans, "iiii"), extentOf(sans, "WWWW"));
+    DeleteObject(sans);
+}
+
 TEST(GdiPaths, OutlinesFollowTheFontsWidthWeightAndSlant)
 {
     HFONT plain = MakeFont(30, 0, FW_NORMAL, FALSE, "宋体");
