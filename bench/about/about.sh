@@ -4,8 +4,6 @@
 #   bench/about/about.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true' EXIT
 . "$(dirname "$0")/../../tests/smoke/xvfb.sh"
 start_xvfb 1280x1024x24
 xsetroot -solid '#008080'

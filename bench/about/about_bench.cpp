@@ -17,6 +17,7 @@
 
 #include "about/AboutText.h"
 #include "app/KorvaneApp.h"
+#include "bench/BenchFigures.h"
 #include "mainwnd/KorvaneDlg.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
@@ -24,21 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-struct Spread {
-    double median = 0, best = 0, worst = 0;
-};
-
-Spread SpreadOf(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
+using bench::Clock;
+using bench::Ms;
+using bench::Spread;
+using bench::SpreadOf;
 
 void Print(const char* what, const std::vector<double>& v)
 {

@@ -13,14 +13,6 @@ desktop='#008080'
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x1024x24
 xsetroot -solid "$desktop"

@@ -3,8 +3,6 @@
 # and no window manager, the toolkit on its X11 platform.
 #   on_screen.sh PROGRAM ARGS...
 set -euo pipefail
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true' EXIT
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1280x1024x24
 xsetroot -solid '#008080'

@@ -16,14 +16,6 @@ rm -f "$out"/*.png
 sample="$out/sample.exe"
 expected=$("$sample_tool" "$sample")
 
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x768x24
 

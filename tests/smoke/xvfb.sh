@@ -1,6 +1,15 @@
 # Sourced by the smoke scripts: starts a private Xvfb on the first free display and exports
 # DISPLAY. KV_XVFB_DISPLAYS="FIRST LAST" chooses the range of display numbers (default 120 to
-# 220). Sets $xvfb to the server's process id; the script kills it when it ends.
+# 220). When the script ends, the program it started ($app, if set) and the server go.
+xvfb=""
+app=""
+stop_app_and_xvfb() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap stop_app_and_xvfb EXIT
+
 start_xvfb() {  # screen geometry, e.g. 1024x768x24
   local range=${KV_XVFB_DISPLAYS:-120 220} n
   for n in $(seq $range); do
