@@ -7,18 +7,26 @@
 
 FileDump DumpFile(const std::string& path)
 {
-    FileDump dump;
-    dump.path = path;
     // A path converts to the code page and back unchanged, whatever its bytes.
     const std::string ansi = kv::Utf8ToPath(path);
     const char* ansiPath = ansi.c_str();
     const PeLoadResult result = LoadPeImage(ansiPath);
-    dump.loaded = result.ok;
     if (!result.ok) {
+        FileDump dump;
+        dump.path = path;
         dump.load = result.failure;
         return dump;
     }
+    FileDump dump = DumpLoadedImage(path);
+    dump.metadata = MetadataContent(CreationDateText(ansiPath), GetFileVersionString(ansiPath));
+    return dump;
+}
 
+FileDump DumpLoadedImage(const std::string& path)
+{
+    FileDump dump;
+    dump.path = path;
+    dump.loaded = true;
     dump.summary = SummaryContent();
     // The path edit holds the path, so it is never empty here.
     for (const int button : kMoreButtonIds)
@@ -35,6 +43,5 @@ FileDump DumpFile(const std::string& path)
     dump.imports = holds(IDC_MORE_IMPORTS);
     if (holds(IDC_MORE_EXPORTS))
         dump.exports = ExportEdits();
-    dump.metadata = MetadataContent(CreationDateText(ansiPath), GetFileVersionString(ansiPath));
     return dump;
 }

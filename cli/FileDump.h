@@ -31,6 +31,9 @@ struct FileDump {
 // Loads the file (path in UTF-8, as the terminal gives it) into the image state and collects
 // the fixed parts of what each window shows. The image state stays loaded for the writers.
 FileDump DumpFile(const std::string& path);
+// What each window shows of the file already in the image state, without the metadata
+// worker's two fields (they read the file by its path).
+FileDump DumpLoadedImage(const std::string& path);
 
 // One file's output: JSON (one line, UTF-8, with its newline) or the readable text (UTF-8,
 // with the windows' own labels). When the output passes its limit it ends at the last row
