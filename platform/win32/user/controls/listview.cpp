@@ -541,7 +541,8 @@ private:
         if (buffer == nullptr || size <= 0)
             return 0;
         const int n = std::min((int)text.size(), size - 1);
-        std::memcpy(buffer, text.data(), (size_t)n);
+        if (n > 0)  // an empty view's data() may be null, which memcpy must not be given
+            std::memcpy(buffer, text.data(), (size_t)n);
         buffer[n] = '\0';
         return n;
     }
