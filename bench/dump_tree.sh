@@ -16,8 +16,8 @@ cat "$work/tree"/d0/* >/dev/null  # warm the page cache
 
 # Each file in its own process, from a shell loop, whatever the program's exit status.
 each() { while IFS= read -r f; do "$@" "$f" || true; done <"$work/list"; }
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
-report() { printf '%-48s %8.2f s %10.0f files/s\n' "$1" "$2" "$(echo "$files / $2" | bc -l)"; }
+seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N); awk "BEGIN { print $end - $start }"; }
+report() { awk -v what="$1" -v s="$2" -v n="$files" 'BEGIN { printf "%-48s %8.2f s %10.0f files/s\n", what, s, n / s }'; }
 
 echo "$files files, $(du -sh "$work/tree" | cut -f1) in $(ls "$work/tree" | wc -l) folders"
 report "korvane-dump --json TREE (one process)" "$(seconds "$dump" --json "$work/tree")"
