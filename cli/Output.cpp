@@ -14,9 +14,32 @@ const size_t kBlock = 64 * 1024;  // written out once the buffer holds this much
 // marker.
 const uint64_t kClosing = 128;
 
+const uint64_t kOnes = 0x0101010101010101ULL;
+const uint64_t kHighs = 0x8080808080808080ULL;
+
+uint64_t Load8(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Eight bytes at a time: whether any of them is outside ASCII, or, for JSON, also a control
+// character, a quote or a backslash (bytes known below 0x80 when the high bits are clear).
+bool AnyHigh(uint64_t w) { return (w & kHighs) != 0; }
+bool AnyJsonSpecial(uint64_t w)
+{
+    const uint64_t control = (w - 0x20 * kOnes) & ~w;
+    const uint64_t quote = ((w ^ ('"' * kOnes)) - kOnes) & ~(w ^ ('"' * kOnes));
+    const uint64_t backslash = ((w ^ ('\\' * kOnes)) - kOnes) & ~(w ^ ('\\' * kOnes));
+    return ((control | quote | backslash | w) & kHighs) != 0;
+}
+
 size_t AsciiPrefix(std::string_view s)
 {
     size_t i = 0;
+    while (i + 8 <= s.size() && !AnyHigh(Load8(s.data() + i)))
+        i += 8;
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
         ++i;
     return i;
@@ -24,9 +47,21 @@ size_t AsciiPrefix(std::string_view s)
 
 }  // namespace
 
+void DumpOutput::Reserve(size_t size)
+{
+    size_t capacity = m_capacity ? m_capacity : 2 * kBlock;
+    while (capacity < size)
+        capacity *= 2;
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (m_size)
+        std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
+}
+
 void DumpOutput::BeginFile(uint64_t limit)
 {
-    m_fileStart = m_flushed + m_buffer.size();
+    m_fileStart = m_flushed + m_size;
     m_limit = limit;
     m_fileLimit = limit == 0 ? 0 : (limit > kClosing ? limit - kClosing : 1);
     m_cut = false;
@@ -35,28 +70,46 @@ void DumpOutput::BeginFile(uint64_t limit)
 void DumpOutput::Text(std::string_view ansi)
 {
     const size_t ascii = AsciiPrefix(ansi);
-    m_buffer.append(ansi.data(), ascii);
+    Raw(ansi.substr(0, ascii));
     if (ascii < ansi.size())
-        m_buffer += kv::AnsiToUtf8(ansi.substr(ascii));
+        Raw(kv::AnsiToUtf8(ansi.substr(ascii)));
 }
 
 void DumpOutput::JsonString(std::string_view utf8)
 {
-    m_buffer += '"';
+    Raw('"');
     JsonEscaped(utf8);
-    m_buffer += '"';
+    Raw('"');
 }
 
 void DumpOutput::JsonText(std::string_view ansi)
 {
-    const size_t ascii = AsciiPrefix(ansi);
-    m_buffer += '"';
+    // Most texts are plain ASCII with nothing to escape: found eight bytes at a time, and
+    // copied with their quotes in one piece.
+    size_t plain = 0;
+    while (plain + 8 <= ansi.size() && !AnyJsonSpecial(Load8(ansi.data() + plain)))
+        plain += 8;
+    while (plain < ansi.size()) {
+        const unsigned char u = static_cast<unsigned char>(ansi[plain]);
+        if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\')
+            break;
+        ++plain;
+    }
+    if (plain == ansi.size()) {
+        char* p = Grow(ansi.size() + 2);
+        p[0] = '"';
+        std::memcpy(p + 1, ansi.data(), ansi.size());
+        p[ansi.size() + 1] = '"';
+        return;
+    }
+    const size_t ascii = plain + AsciiPrefix(ansi.substr(plain));
+    Raw('"');
     JsonEscaped(ansi.substr(0, ascii));
     if (ascii < ansi.size()) {
         m_converted = kv::AnsiToUtf8(ansi.substr(ascii));
         JsonEscaped(m_converted);
     }
-    m_buffer += '"';
+    Raw('"');
 }
 
 void DumpOutput::JsonEscaped(std::string_view s)
@@ -64,30 +117,34 @@ void DumpOutput::JsonEscaped(std::string_view s)
     static const char kHex[] = "0123456789abcdef";
     size_t run = 0;
     for (size_t i = 0; i < s.size(); ++i) {
+        while (i + 8 <= s.size() && !AnyJsonSpecial(Load8(s.data() + i)))
+            i += 8;
+        if (i >= s.size())
+            break;
         const unsigned char u = static_cast<unsigned char>(s[i]);
         if (u >= 0x20 && u != '"' && u != '\\')
             continue;
-        m_buffer.append(s.data() + run, i - run);
+        Raw(s.substr(run, i - run));
         run = i + 1;
         if (u >= 0x20) {
-            m_buffer += '\\';
-            m_buffer += static_cast<char>(u);
+            const char escape[2] = {'\\', static_cast<char>(u)};
+            Raw(std::string_view(escape, 2));
         } else {
             const char escape[6] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15]};
-            m_buffer.append(escape, sizeof escape);
+            Raw(std::string_view(escape, 6));
         }
     }
-    m_buffer.append(s.data() + run, s.size() - run);
+    Raw(s.substr(run));
 }
 
 bool DumpOutput::Keep(size_t mark)
 {
     if (m_cut || (m_fileLimit != 0 && FileBytes() > m_fileLimit)) {
-        m_buffer.resize(mark);
+        m_size = mark;
         m_cut = true;
         return false;
     }
-    if (m_buffer.size() >= kBlock)
+    if (m_size >= kBlock)
         Flush();
     return true;
 }
@@ -95,8 +152,8 @@ bool DumpOutput::Keep(size_t mark)
 bool DumpOutput::Flush()
 {
     size_t at = 0;
-    while (!m_failed && at < m_buffer.size()) {
-        const ssize_t n = ::write(m_fd, m_buffer.data() + at, m_buffer.size() - at);
+    while (!m_failed && at < m_size) {
+        const ssize_t n = ::write(m_fd, m_data.get() + at, m_size - at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -104,7 +161,7 @@ bool DumpOutput::Flush()
         else
             at += static_cast<size_t>(n);
     }
-    m_flushed += m_buffer.size();
-    m_buffer.clear();
+    m_flushed += m_size;
+    m_size = 0;
     return !m_failed;
 }

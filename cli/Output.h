@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,9 @@ public:
     // the limit are kept back for what closes the file's output after a cut.
     void BeginFile(uint64_t limit);
 
-    void Raw(std::string_view s) { m_buffer.append(s.data(), s.size()); }
-    void Raw(char c) { m_buffer += c; }
-    void Blanks(int count) { m_buffer.append(static_cast<size_t>(count), ' '); }
+    void Raw(std::string_view s) { std::memcpy(Grow(s.size()), s.data(), s.size()); }
+    void Raw(char c) { *Grow(1) = c; }
+    void Blanks(int count) { std::memset(Grow(static_cast<size_t>(count)), ' ', static_cast<size_t>(count)); }
     // Text in the program's code page, as UTF-8: runs of ASCII are appended as they are,
     // only the rest goes through the conversion.
     void Text(std::string_view ansi);
@@ -33,23 +35,35 @@ public:
     void JsonEscaped(std::string_view utf8);
 
     // Where the unit about to be written starts.
-    size_t Mark() const { return m_buffer.size(); }
+    size_t Mark() const { return m_size; }
     // The unit begun at `mark` is complete: keeps it and returns true while the file's output
     // fits its limit; otherwise takes it back, marks the file cut and returns false.
     bool Keep(size_t mark);
     bool Cut() const { return m_cut; }
     uint64_t FileLimit() const { return m_limit; }
     // Bytes of the current file's output so far.
-    uint64_t FileBytes() const { return m_flushed + m_buffer.size() - m_fileStart; }
+    uint64_t FileBytes() const { return m_flushed + m_size - m_fileStart; }
 
     // Writes out what is buffered; false once a write has failed.
     bool Flush();
     bool Failed() const { return m_failed; }
 
 private:
+    // Room for `n` more bytes at the end, not initialised; the buffer grows, never shrinks.
+    char* Grow(size_t n)
+    {
+        if (n > m_capacity - m_size)
+            Reserve(m_size + n);
+        char* p = m_data.get() + m_size;
+        m_size += n;
+        return p;
+    }
+    void Reserve(size_t size);
 
     int m_fd;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     uint64_t m_flushed = 0;    // bytes written out in all
     uint64_t m_fileStart = 0;  // where the current file began, in all bytes
     uint64_t m_limit = 0;      // as given; 0: none

@@ -54,6 +54,8 @@ TEST(CStringFormat, IntegersFollowPrintfWithEveryFlagWidthAndPrecision)
         ExpectLikePrintf("%lld|%llx|%20lld|%-20llu|", v, v, v, v);
         ExpectLikePrintf("%ld %lX", static_cast<long>(v), static_cast<unsigned long>(v));
         ExpectLikePrintf("%zu %jd", static_cast<size_t>(v), static_cast<intmax_t>(v));
+        // Wider than any cell: padded piece by piece.
+        ExpectLikePrintf("[%70lld|%-70lld|%070lld|%.70lld|%#90llx]", v, v, v, v, v);
     }
 }
 

@@ -28,20 +28,28 @@ void Pad(std::string& out, int count, char c)
 // or the "0x" prefix, and the padding to the width with blanks or, under the 0 flag, zeros.
 void AppendInteger(std::string& out, const Spec& spec, unsigned long long magnitude, bool negative)
 {
-    char digits[32];
+    char digits[24];
     char* end = digits + sizeof digits;
     char* p = end;
     const char conversion = spec.conversion;
-    const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16 : 10;
-    const char* alphabet = conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
-    for (unsigned long long v = magnitude; v; v /= base)
-        *--p = alphabet[v % base];
+    // Constant divisors, so each digit is a multiply and a shift rather than a division.
+    if (conversion == 'x' || conversion == 'X' || conversion == 'p') {
+        const char* alphabet = conversion == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
+        for (unsigned long long v = magnitude; v; v >>= 4)
+            *--p = alphabet[v & 15];
+    } else if (conversion == 'o') {
+        for (unsigned long long v = magnitude; v; v >>= 3)
+            *--p = static_cast<char>('0' + (v & 7));
+    } else {
+        for (unsigned long long v = magnitude; v; v /= 10)
+            *--p = static_cast<char>('0' + v % 10);
+    }
     int precision = spec.precision;
     if (conversion == 'p')
         precision = 8;  // the platform's pointer: eight digits of a 32-bit value
     else if (precision < 0)
         precision = 1;
-    int count = static_cast<int>(end - p);
+    const int count = static_cast<int>(end - p);
     int zeros = precision > count ? precision - count : 0;
     if (conversion == 'o' && spec.alt && zeros == 0 && (count == 0 || *p != '0'))
         zeros = 1;
@@ -59,16 +67,37 @@ void AppendInteger(std::string& out, const Spec& spec, unsigned long long magnit
         prefix[prefixLength++] = conversion;
     }
     const int body = prefixLength + zeros + count;
+    const int padding = spec.width > body ? spec.width - body : 0;
     const bool zeroFill = spec.zero && !spec.left && spec.precision < 0 && conversion != 'p';
-    if (!spec.left && !zeroFill)
-        Pad(out, spec.width - body, ' ');
-    out.append(prefix, static_cast<size_t>(prefixLength));
-    if (zeroFill)
-        Pad(out, spec.width - body, '0');
-    Pad(out, zeros, '0');
-    out.append(p, static_cast<size_t>(count));
-    if (spec.left)
-        Pad(out, spec.width - body, ' ');
+    const int leadingZeros = zeros + (zeroFill ? padding : 0);
+    // Laid out in a buffer of its own and appended in one piece; a wider one piece by piece.
+    char text[64];
+    if (body + padding > static_cast<int>(sizeof text)) {
+        if (!spec.left && !zeroFill)
+            Pad(out, padding, ' ');
+        out.append(prefix, static_cast<size_t>(prefixLength));
+        Pad(out, leadingZeros, '0');
+        out.append(p, static_cast<size_t>(count));
+        if (spec.left)
+            Pad(out, padding, ' ');
+        return;
+    }
+    char* q = text;
+    if (!spec.left && !zeroFill) {
+        std::memset(q, ' ', static_cast<size_t>(padding));
+        q += padding;
+    }
+    std::memcpy(q, prefix, static_cast<size_t>(prefixLength));
+    q += prefixLength;
+    std::memset(q, '0', static_cast<size_t>(leadingZeros));
+    q += leadingZeros;
+    std::memcpy(q, p, static_cast<size_t>(count));
+    q += count;
+    if (spec.left) {
+        std::memset(q, ' ', static_cast<size_t>(padding));
+        q += padding;
+    }
+    out.append(text, static_cast<size_t>(q - text));
 }
 
 void AppendPadded(std::string& out, const Spec& spec, const char* text, size_t length)
