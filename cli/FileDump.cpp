@@ -1,9 +1,19 @@
 #include "cli/FileDump.h"
 
+#include <sys/mman.h>
+
 #include "image/FileInfo.h"
+#include "image/FileView.h"
 #include "image/PeLoader.h"
 #include "platform/win32/codepage.h"
 #include "res/resource.h"
+
+void ReleaseReadPages()
+{
+    const FileView& view = LoadedView();
+    if (view.Base() && view.Size())
+        madvise(const_cast<BYTE*>(view.Base()), static_cast<size_t>(view.Size()), MADV_DONTNEED);
+}
 
 FileDump DumpFile(const std::string& path)
 {

@@ -35,6 +35,10 @@ FileDump DumpFile(const std::string& path);
 // worker's two fields (they read the file by its path).
 FileDump DumpLoadedImage(const std::string& path);
 
+// Lets go of the pages of the loaded file read so far: they are the file's, read again from
+// the page cache when needed, so a dump's memory does not grow with the tables it walks.
+void ReleaseReadPages();
+
 // One file's output: JSON (one line, UTF-8, with its newline) or the readable text (UTF-8,
 // with the windows' own labels). When the output passes its limit it ends at the last row
 // that fitted, with a marker; both return false then.

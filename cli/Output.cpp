@@ -163,5 +163,9 @@ bool DumpOutput::Flush()
     }
     m_flushed += m_size;
     m_size = 0;
+    if (m_hook && m_flushed >= m_nextHook) {
+        m_nextHook = m_flushed + m_hookEvery;
+        m_hook();
+    }
     return !m_failed;
 }

@@ -44,6 +44,13 @@ public:
     // Bytes of the current file's output so far.
     uint64_t FileBytes() const { return m_flushed + m_size - m_fileStart; }
 
+    // Called after every `bytes` written out (in whole blocks).
+    void AfterEvery(uint64_t bytes, void (*hook)())
+    {
+        m_hookEvery = bytes;
+        m_hook = hook;
+    }
+
     // Writes out what is buffered; false once a write has failed.
     bool Flush();
     bool Failed() const { return m_failed; }
@@ -69,6 +76,9 @@ private:
     uint64_t m_limit = 0;      // as given; 0: none
     uint64_t m_fileLimit = 0;  // what the units may fill: the limit less what closes the output
     bool m_cut = false;
+    void (*m_hook)() = nullptr;
+    uint64_t m_hookEvery = 0;
+    uint64_t m_nextHook = 0;
     bool m_failed = false;
     std::string m_converted;  // scratch for text that is not ASCII
 };

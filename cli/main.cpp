@@ -145,6 +145,7 @@ int main(int argc, char** argv)
     bool truncated = false;
     bool first = true;
     DumpOutput out(STDOUT_FILENO);
+    out.AfterEvery(uint64_t(1) << 20, ReleaseReadPages);
     PathVisitor visitor;
     visitor.file = [&](const std::string& path) {
         const FileDump dump = DumpFile(path);
