@@ -1,0 +1,166 @@
+// korvane-dump on files whose tables claim far more than the file holds: memory (the child's
+// peak resident size, from wait4) and output stay within their bounds, the output ends at a
+// row with its marker, and the exit status and the warning say so.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/HostileFiles.h"
+
+using namespace kv::fixtures;
+
+namespace {
+
+struct CountedRun {
+    int status = -1;
+    uint64_t bytes = 0;  // of standard output
+    std::string tail;    // its last 128 KiB or more
+    std::string err;
+    long peakKiB = 0;
+};
+
+// Runs korvane-dump with its standard output read here (counted, not kept), its standard
+// error in a file.
+CountedRun DumpCounted(const std::vector<std::string>& args, const TempDir& dir)
+{
+    const std::string errPath = dir.File("stderr");
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (!std::freopen(errPath.c_str(), "w", stderr))
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(KV_DUMP_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    CountedRun run;
+    char buffer[1 << 16];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        run.bytes += static_cast<uint64_t>(n);
+        run.tail.append(buffer, static_cast<size_t>(n));
+        if (run.tail.size() > (256 << 10))
+            run.tail.erase(0, run.tail.size() - (128 << 10));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKiB = usage.ru_maxrss;
+    if (FILE* f = std::fopen(errPath.c_str(), "r")) {
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            run.err += static_cast<char>(c);
+        std::fclose(f);
+    }
+    return run;
+}
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+const uint64_t kMiB = 1 << 20;
+
+}  // namespace
+
+// Each of these took gigabytes of memory before the dump wrote its rows one at a time: a
+// 32 KiB file of import rows multiplied 2.7 GB (and 504 MB of output), a 1 MiB file of
+// names without end more than 8 GB, a 32 MiB sparse export table 1.8 GB.
+TEST(DumpBounds, TablesThatClaimFarMoreThanTheFileHoldsStayWithinMemoryAndOutput)
+{
+    const struct {
+        const char* name;
+        PeBuilder pe;
+        uint64_t size;
+        bool json;
+        bool truncated;  // the rows outrun the default limit, 64 times the size and 1 MiB
+    } cases[] = {
+        {"imports", ImportRowsMultiplied(32 << 10), 32 << 10, false, true},
+        {"imports-json", ImportRowsMultiplied(1 * kMiB), kMiB, true, true},
+        {"names", UnterminatedNames(1 * kMiB), kMiB, false, true},
+        {"names-json", UnterminatedNames(64 << 10), 64 << 10, true, true},
+        {"sparse-json", SparseExports(32 * kMiB), 32 * kMiB, true, false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.pe.Write(dir.File(std::string(c.name) + ".dll"));
+        std::vector<std::string> args;
+        if (c.json)
+            args.push_back("--json");
+        args.push_back(path);
+        const CountedRun run = DumpCounted(args, dir);
+        // A few MiB beyond the program itself, whatever the rows.
+        EXPECT_LT(run.peakKiB, 24 * 1024);
+        EXPECT_LE(run.bytes, 64 * c.size + kMiB);
+        if (!c.truncated) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(run.err.empty()) << run.err;
+            EXPECT_GT(run.bytes, 16 * c.size / 4) << "every row, about size/4 of them";
+            continue;
+        }
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err, "korvane-dump: " + path + ": output truncated at the limit of " +
+                               std::to_string(64 * c.size + kMiB) + " bytes (--max-output)\n");
+        EXPECT_GT(run.bytes, 64 * c.size + kMiB - 64 * 1024) << "filled up to the limit";
+        if (c.json)
+            EXPECT_TRUE(EndsWith(run.tail, "]]}, \"truncated\": true}\n") || EndsWith(run.tail, "]]]}, \"truncated\": true}\n"))
+                << run.tail.substr(run.tail.size() - 200);
+        else
+            EXPECT_TRUE(EndsWith(run.tail, "\n[truncated: the output of this file reached its limit of " +
+                                               std::to_string(64 * c.size + kMiB) + " bytes]\n"))
+                << run.tail.substr(run.tail.size() - 200);
+    }
+}
+
+TEST(DumpBounds, MaxOutputEndsEachFileAtARowAndZeroLiftsTheLimit)
+{
+    TempDir dir;
+    const std::string many = ManyExports(1000).Write(dir.File("many.dll"));
+    const std::string small = SampleDll().Write(dir.File("small.dll"));
+
+    // The limit holds per file: the small one after the cut one is whole.
+    const CountedRun cut = DumpCounted({"--json", "--max-output", "6000", many, small}, dir);
+    EXPECT_EQ(cut.status, 3);
+    const size_t newline = cut.tail.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    const std::string first = cut.tail.substr(0, newline + 1), second = cut.tail.substr(newline + 1);
+    EXPECT_LE(first.size(), 6000u);
+    // The last export row whole, the brackets closed, the marker.
+    EXPECT_TRUE(EndsWith(first, "\"]]}, \"truncated\": true}\n")) << first.substr(first.size() - 100);
+    EXPECT_EQ(second.find("truncated"), std::string::npos);
+    EXPECT_TRUE(EndsWith(second, "}}\n")) << second;
+
+    // Text: each line whole, then the marker.
+    const CountedRun text = DumpCounted({"--max-output=3000", many}, dir);
+    EXPECT_EQ(text.status, 3);
+    EXPECT_LE(text.bytes, 3000u);
+    const size_t marker = text.tail.rfind("\n[truncated:");
+    ASSERT_NE(marker, std::string::npos);
+    const size_t lastRow = text.tail.rfind('\n', marker - 1);
+    EXPECT_EQ(text.tail.substr(lastRow + 1, 2), "  ") << "the last row before the marker is whole";
+
+    // 0: no limit at all, even for a file past the default.
+    const std::string names = UnterminatedNames(16 << 10).Write(dir.File("names.dll"));
+    const CountedRun unlimited = DumpCounted({"--max-output", "0", names}, dir);
+    EXPECT_EQ(unlimited.status, 0) << unlimited.err;
+    EXPECT_GT(unlimited.bytes, 64 * (16u << 10) + kMiB);
+
+    for (const char* bad : {"-1", "12k", "", "99999999999999999999999"})
+        EXPECT_EQ(DumpCounted({"--max-output", bad, small}, dir).status, 2) << bad;
+}
