@@ -280,6 +280,47 @@ TEST(GdiFonts, SongTiIsTheSongFaceWithHalfWidthLettersAndFullWidthCharacters)
     DeleteObject(sans);
 }
 
+struct MissingFaceCase {
+    const char* name;
+    BYTE charSet;
+    BYTE pitchAndFamily;
+    bool lettersAlike;     // every Latin letter as wide as any other
+    bool songCharacters;   // a Chinese character as wide as two letters
+};
+
+class MissingFace : public ::testing::TestWithParam<MissingFaceCase> {};
+
+// A face that is not installed: the font mapper goes by the character set, then the pitch and
+// family, as Windows does.
+TEST_P(MissingFace, FallsBackByCharacterSetThenPitchAndFamily)
+{
+    const MissingFaceCase& c = GetParam();
+    HFONT font = CreateFontA(30, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, c.charSet, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, c.pitchAndFamily, "No Such Face");
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    auto width = [dc](const char* text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+        return size.cx;
+    };
+    const LONG narrow = width("iiii"), wide = width("WWWW"), chinese = width("按按");
+    EXPECT_EQ(narrow == wide, c.lettersAlike) << narrow << " " << wide;
+    EXPECT_EQ(chinese == narrow, c.songCharacters) << chinese << " " << narrow;
+    EXPECT_GT(chinese, 0);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingFace,
+    ::testing::Values(MissingFaceCase{"chinese", GB2312_CHARSET, DEFAULT_PITCH | FF_DONTCARE, true, true},
+                      MissingFaceCase{"chinese_swiss", GB2312_CHARSET, VARIABLE_PITCH | FF_SWISS, true, true},
+                      MissingFaceCase{"fixed", ANSI_CHARSET, FIXED_PITCH | FF_MODERN, true, false},
+                      MissingFaceCase{"swiss", ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, false, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST(GdiPaths, OutlinesFollowTheFontsWidthWeightAndSlant)
 {
     HFONT plain = MakeFont(30, 0, FW_NORMAL, FALSE, "宋体");

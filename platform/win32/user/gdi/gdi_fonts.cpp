@@ -1,5 +1,6 @@
 // Logical fonts as QFonts: sizes, weight, width and quality mapped as the font mapper would;
 // stock fonts; text metrics.
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,17 @@ QString GenericFamily(QFont::StyleHint hint)
     }
 }
 
+bool IsEastAsianCharset(BYTE charSet)
+{
+    return charSet == GB2312_CHARSET || charSet == 136 /* CHINESEBIG5 */ || charSet == 128 /* SHIFTJIS */ ||
+           charSet == 129 /* HANGUL */;
+}
+
+bool Installed(const QString& face)
+{
+    return !QFont::substitutes(face).isEmpty() || QFontDatabase::hasFamily(face);
+}
+
 // family: the Qt family to use instead of the face name (stock fonts name faces that exist
 // only on Windows).
 QFont BuildFont(const LOGFONTA& lf, const QString& family)
@@ -70,8 +82,10 @@ QFont BuildFont(const LOGFONTA& lf, const QString& family)
     QString face = family;
     if (face.isEmpty())
         face = ToQt(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
-    if (face.isEmpty())
-        face = GenericFamily(hint);
+    // For a face that is not installed the font mapper weighs the character set first: an
+    // East Asian one gets the system's Song face; otherwise pitch and family choose.
+    if (family.isEmpty() && (face.isEmpty() || !Installed(face)))
+        face = IsEastAsianCharset(lf.lfCharSet) ? QStringLiteral("宋体") : GenericFamily(hint);
     QFont font(face);
     font.setStyleHint(hint);
     font.setFixedPitch((lf.lfPitchAndFamily & 3) == FIXED_PITCH);
