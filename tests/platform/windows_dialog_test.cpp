@@ -2,6 +2,11 @@
 // font, tab order, Enter/Escape/close ending a modal loop, nested loops and disabled owners.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -281,6 +286,31 @@ TEST(Dialog, AClickOnTheDisabledOwnerIsRefusedAndTheDialogKeepsTheKeyboard)
     ASSERT_FALSE(dialog_.ncActivate.empty());
     EXPECT_EQ(dialog_.ncActivate.back(), TRUE);
     DestroyWindow(owner);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dialog, AltSpaceOpensTheShortWindowMenuInsteadOfPressingTheFocusedButton)
+{
+    QStringList items;
+    const INT_PTR result = RunModal(nullptr, [&](HWND dlg) {
+        SetFocus(GetDlgItem(dlg, IDOK));  // Space would press it
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+            QApplication::sendEvent(menu, &press);  // 关闭(C)
+        });
+        kv::testing::KeyPress(nullptr, VK_SPACE, kv::testing::kAlt);
+    });
+    // A dialog frame without minimise and maximise boxes has a dialog box's menu.
+    EXPECT_EQ(items, (QStringList{QStringLiteral("移动(&M)"), QStringLiteral("-"), QStringLiteral("关闭(&C)\tAlt+F4")}));
+    EXPECT_EQ(result, IDCANCEL) << "closed through the menu's Close, as WM_CLOSE presses Cancel";
 }
 
 }  // namespace

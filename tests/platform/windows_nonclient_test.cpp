@@ -1,8 +1,15 @@
 // The non-client area of a top-level window: classic hit-testing, the mouse messages it gives
 // the window's procedure, the system buttons, and the classic frame painted on the surface
-// where the program can paint over it.
+// where the program can paint over it, and the window menu.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/gdi.h"
@@ -255,6 +262,77 @@ TEST_F(NonClient, TheClassicFrameIsPaintedWhereTheProgramCanPaintOverIt)
     SendMessageA(m_wnd, WM_NCPAINT, 1, 0);
     EXPECT_EQ(WindowPixel(kFrame, kFrame + 5), RGB(255, 0, 0));
     EXPECT_EQ(WindowPixel(0, 0), RGB(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The window menu that `open` brings up: its items (text, enabled) as it showed them; then
+// `key` is pressed in it (Escape closes it, a letter chooses an item). Empty when no menu came.
+struct ShownItem {
+    QString text;
+    bool enabled;
+    bool operator==(const ShownItem& o) const { return text == o.text && enabled == o.enabled; }
+};
+std::vector<ShownItem> WindowMenuAfter(const std::function<void()>& open, int key, const QString& keyText = QString())
+{
+    std::vector<ShownItem> items;
+    bool came = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        came = true;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                items.push_back({action->text(), action->isEnabled()});
+        }
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(menu, &press);
+    });
+    open();
+    kv::testing::ProcessEvents();
+    if (!came)
+        return {};
+    return items;
+}
+
+const std::vector<ShownItem> kMenuOfTheMainWindowsFrame = {
+    {QStringLiteral("还原(&R)"), false},  {QStringLiteral("移动(&M)"), true},   {QStringLiteral("大小(&S)"), false},
+    {QStringLiteral("最小化(&N)"), true}, {QStringLiteral("最大化(&X)"), false}, {QStringLiteral("关闭(&C)\tAlt+F4"), true},
+};
+
+TEST_F(NonClient, AltSpaceTheIconAndARightClickOnTheCaptionOpenTheWindowMenu)
+{
+    SendMessageA(m_wnd, WM_SETICON, ICON_SMALL, LPARAM(LoadIconA(nullptr, IDI_APPLICATION)));
+    kv::testing::ProcessEvents();
+    const POINT icon = ClientPoint(At(kFrame + 2 + 8, kFrame + 9));
+    ASSERT_EQ(HitTest(At(kFrame + 2 + 8, kFrame + 9)), HTSYSMENU);
+    const POINT caption = ClientPoint(At(150, kFrame + 9));
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Alt+Space", [&] { kv::testing::KeyPress(m_wnd, VK_SPACE, kv::testing::kAlt); }},
+        {"a click on the icon", [&] { kv::testing::MouseClick(m_wnd, icon); }},
+        {"a right click on the caption", [&] { kv::testing::MouseClick(m_wnd, caption, 1); }},
+    };
+    for (const auto& [way, open] : ways) {
+        SCOPED_TRACE(way);
+        EXPECT_EQ(WindowMenuAfter(open, Qt::Key_Escape), kMenuOfTheMainWindowsFrame);
+        EXPECT_TRUE(IsWindowVisible(m_wnd));
+        EXPECT_FALSE(IsIconic(m_wnd));
+    }
+
+    // Its items are system commands: Minimise, then Close from the keyboard.
+    g_order.clear();
+    WindowMenuAfter([&] { kv::testing::KeyPress(m_wnd, VK_SPACE, kv::testing::kAlt); }, Qt::Key_N, QStringLiteral("n"));
+    EXPECT_TRUE(IsIconic(m_wnd));
+    ASSERT_FALSE(g_order.empty());
+    EXPECT_EQ(g_order.back().message, UINT(WM_SYSCOMMAND));
+    EXPECT_EQ(g_order.back().wParam & 0xFFF0, WPARAM(SC_MINIMIZE));
+    ShowWindow(m_wnd, SW_RESTORE);
+    WindowMenuAfter([&] { kv::testing::KeyPress(m_wnd, VK_SPACE, kv::testing::kAlt); }, Qt::Key_C, QStringLiteral("c"));
+    EXPECT_FALSE(IsWindow(m_wnd)) << "Close reaches WM_CLOSE, which destroys a plain window";
 }
 
 }  // namespace

@@ -134,6 +134,20 @@ xdotool key Escape
 gone "$view" || fail "Escape did not end the view after a click on the main window"
 echo "smoke: after a click on the disabled main window, Escape ended the view"
 
+# Alt+Space opens the view's window menu (Move and Close, as a dialog box has it) instead of
+# pressing its focused button; its Close ends the view.
+xdotool mousemove "$((X + 182))" "$((Y + 302))" click 1
+view=$(other_window)
+[ -n "$view" ] || fail "no file header view"
+sleep 0.5
+xdotool key alt+space
+sleep 0.5
+import -window root "$out/korvane-window-menu.png"
+xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$view" || fail "Alt+Space ended the view"
+xdotool key c
+gone "$view" || fail "the window menu's Close did not end the view"
+echo "smoke: Alt+Space opened the view's window menu and its Close ended the view"
+
 # The exit button: the window shrinks into its centre frame by frame, then the program ends.
 "$sampler" 1500 >"$out/close-frames.txt" 2>/dev/null &
 sampling=$!

@@ -38,6 +38,13 @@ bool KeyPressed(HWND target, const QKeyEvent* e)
         SendMessageA(target, WM_SYSKEYDOWN, VK_F4, LPARAM(1) << 29);
         return true;
     }
+    // Alt+Space is the window menu's key, never the focused button's space.
+    if ((mods & Qt::AltModifier) && vk == VK_SPACE) {
+        SendMessageA(target, WM_SYSKEYDOWN, VK_SPACE, LPARAM(1) << 29);
+        if (IsWindow(target))
+            SendMessageA(target, WM_SYSCHAR, ' ', LPARAM(1) << 29);
+        return true;
+    }
     if (vk == VK_F1 && !(mods & (Qt::AltModifier | Qt::ControlModifier))) {
         HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(target), target, 0, {}};
         const QPoint pos = LastMousePosition();

@@ -71,6 +71,14 @@ LRESULT SystemCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
     case SC_RESTORE:
         ShowWindow(hWnd, SW_RESTORE);
         return 0;
+    case SC_KEYMENU:
+        // Alt+Space; a menu bar's letters would come here too, and this program has none.
+        if (lParam == ' ')
+            TrackSystemMenu(hWnd, SystemMenuPlace(hWnd));
+        return 0;
+    case SC_MOUSEMENU:
+        TrackSystemMenu(hWnd, SystemMenuPlace(hWnd));
+        return 0;
     case SC_MOVE: {
         // A caption drag brings the point where it began; otherwise the move starts at the cursor.
         POINT cursor{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -147,6 +155,22 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F4 && (lParam & (1 << 29)))  // Alt+F4
             SendMessageA(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_SYSCHAR:
+        if (wParam == ' ' && (lParam & (1 << 29)))  // Alt+Space
+            SendMessageA(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+    case WM_NCRBUTTONUP:
+        SendMessageA(hWnd, WM_CONTEXTMENU, WPARAM(hWnd), lParam);
+        return 0;
+    case WM_CONTEXTMENU: {
+        if (rec->parent)  // up to the window that has a menu to show
+            return SendMessageA(rec->parent, WM_CONTEXTMENU, wParam, lParam);
+        const QPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const LRESULT hit = SendMessageA(hWnd, WM_NCHITTEST, 0, lParam);
+        if (hit == HTCAPTION || hit == HTSYSMENU)
+            TrackSystemMenu(hWnd, at);
+        return 0;
+    }
     case WM_NCHITTEST:
         return NonClientHitTest(*rec, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCLBUTTONDOWN:
@@ -155,6 +179,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
             StartButtonTracking(hWnd, int(wParam));
+        else if (wParam == HTSYSMENU)
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
         return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU)

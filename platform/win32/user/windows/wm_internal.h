@@ -105,6 +105,10 @@ LRESULT NonClientHitTest(const WindowRecord& rec, POINT screen);
 QRect CaptionButtonRect(const WindowRecord& rec, int hit, bool* enabled = nullptr);
 // Where the caption's small icon goes, in window coordinates; empty when it shows none.
 QRect CaptionIconRect(const WindowRecord& rec);
+// The window menu of hWnd's top-level window at a screen point; the chosen item is sent as
+// WM_SYSCOMMAND (system_menu.cpp). Its place when opened from the keyboard or the icon.
+void TrackSystemMenu(HWND hWnd, QPoint screen);
+QPoint SystemMenuPlace(HWND hWnd);
 // Paints the classic frame and caption onto the surface.
 void PaintNonClient(HWND hWnd, bool active);
 void PaintCaptionButton(HWND hWnd, int hit, bool pressed);
