@@ -99,10 +99,12 @@ under() { xdotool mousemove "$1" "$2" getmouselocation --shell | awk -F= '/^WIND
 [ "$(under $((ax + 300)) $((ay + 65)))" = "$root" ] || fail "the pointer over a gap is not over the desktop"
 [ "$(under $((ax + gx)) $((ay + gy)))" = "$about" ] || fail "the pointer over a letter is not over the window"
 
-# ESC ends it at once and brings the main window back.
+# ESC ends it at once and brings the main window back, with the keyboard.
 xdotool key Escape
 wait_for 5 main_visible || fail "ESC did not bring the main window back"
 about_up && fail "the About window is still up after ESC"
+main_focused() { [ "$(xdotool getwindowfocus)" = "$main" ]; }
+wait_for 5 main_focused || fail "the main window has not the keyboard focus after ESC"
 
 # Unattended, it ends by itself after 15 seconds.
 sleep 0.5
