@@ -1,36 +1,50 @@
 #!/usr/bin/env bash
-# Prints the time from process start to the first visible window, and the peak memory, of
-# korvane and of a minimal Qt Widgets window, side by side, under a private Xvfb.
-#   bench/startup/startup.sh [BUILD_DIR] [RUNS]
+# Prints the time from process start to the first painted frame on the display (for korvane:
+# the first frame of its opening animation), and the peak memory, of korvane and of a minimal
+# Qt Widgets window, run in turns under a private Xvfb, with the ratio of the two.
+#   bench/startup/startup.sh [BUILD_DIR] [RUNS] [DISPLAY_NUMBER]
 set -euo pipefail
 build=${1:-build}
-runs=${2:-10}
-for n in $(seq ${KV_DISPLAY_FIRST:-230} ${KV_DISPLAY_LAST:-330}); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+runs=${2:-20}
+display=${3:-}
+if [ -z "$display" ]; then
+  for n in $(seq 230 330); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=$n; break; }
+  done
+fi
+Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
+export DISPLAY=":$display"
 for _ in $(seq 50); do xset q >/dev/null 2>&1 && break; sleep 0.1; done
 
-measure() {  # binary title
-  local total=0 rss=0
-  for _ in $(seq "$runs"); do
-    local t0 t1 pid
-    t0=$(date +%s%N)
-    "$1" >/dev/null 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do sleep 0.002; done
-    t1=$(date +%s%N)
-    sleep 0.5
-    rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    total=$((total + (t1 - t0) / 1000))
-  done
-  awk -v name="$(basename "$1")" -v us="$total" -v runs="$runs" -v kb="$rss" 'BEGIN {
-    printf "%-18s first visible window %6.1f ms (mean of %d)   peak RSS %6.1f MB\n", name, us / runs / 1000, runs, kb / 1024 }'
+first_frame="$build/bench/startup/kv_first_frame"
+declare -A times rss
+once() {  # name binary
+  local us pid
+  read -r us pid < <("$first_frame" "$2")
+  times[$1]+="$us "
+  sleep 0.3
+  rss[$1]=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  kill "$pid"
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.02; done
 }
+tmp=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
+once korvane "$build/korvane"  # warm the caches once, unmeasured
+times[korvane]=""
+for _ in $(seq "$runs"); do
+  once korvane "$build/korvane"
+  once minimal "$build/bench/startup/kv_minimal_window"
+done
 
-measure "$build/korvane" Korvane
-measure "$build/bench/startup/kv_minimal_window" Minimal
+stats() {  # name -> "median best worst"
+  tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -n | awk '{v[NR]=$1} END {printf "%.1f %.1f %.1f", v[int((NR+1)/2)]/1000, v[1]/1000, v[NR]/1000}'
+}
+read -r km kb kw <<<"$(stats korvane)"
+read -r mm mb mw <<<"$(stats minimal)"
+printf "start to first painted frame, %d runs each, in turns (ms: median, best, worst; peak RSS)\n" "$runs"
+printf "  %-18s %7.1f  (best %.1f, worst %.1f)   %6.1f MB\n" korvane "$km" "$kb" "$kw" "$(awk -v k="${rss[korvane]}" 'BEGIN{print k/1024}')"
+printf "  %-18s %7.1f  (best %.1f, worst %.1f)   %6.1f MB\n" kv_minimal_window "$mm" "$mb" "$mw" "$(awk -v k="${rss[minimal]}" 'BEGIN{print k/1024}')"
+awk -v a="$km" -v b="$mm" -v ab="$kb" -v bw="$mw" -v aw="$kw" -v bb="$mb" 'BEGIN {
+  printf "  ratio korvane / minimal %.2f (medians; best/worst %.2f, worst/best %.2f), goal <= 1.3\n", a / b, ab / bw, aw / bb }'

@@ -2,6 +2,7 @@
 // for a live one; stock objects; selection into DCs with deferred deletion; brushes.
 #include <array>
 #include <cstring>
+#include <mutex>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
 
@@ -168,14 +169,24 @@ HGDIOBJ GetStockObject(int index)
         objects[WHITE_PEN] = AddStock(SolidPen(QColor(255, 255, 255)));
         objects[BLACK_PEN] = AddStock(SolidPen(QColor(0, 0, 0)));
         objects[NULL_PEN] = AddStock(SolidPen(std::nullopt));
-        for (int font : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
-                         SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT})
-            objects[size_t(font)] = AddStock(NewStockFont(font));
         return objects;
     }();
     if (index < 0 || size_t(index) >= stock.size())
         return nullptr;
-    return stock[size_t(index)];
+    if (stock[size_t(index)])
+        return stock[size_t(index)];
+
+    // A stock font is made when it is first asked for: matching a face and fitting its cell
+    // height loads the toolkit's font engines, milliseconds at start-up for fonts never used.
+    static std::mutex fontsMade;
+    static std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> fonts{};
+    const std::lock_guard<std::mutex> lock(fontsMade);
+    HGDIOBJ& font = fonts[size_t(index)];
+    if (!font) {
+        if (std::unique_ptr<Font> made = NewStockFont(index))
+            font = AddStock(std::move(made));
+    }
+    return font;
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
