@@ -11,8 +11,9 @@ public:
     ~CPEAbout() override;  // shows the main window again
 
 protected:
+    DECLARE_MESSAGE_MAP()
+
+public:
     BOOL OnInitDialog() override;
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-
-    DECLARE_MESSAGE_MAP()
 };
