@@ -46,11 +46,32 @@ const AFX_MSGMAP_ENTRY* SearchMaps(const AFX_MSGMAP* map, UINT message, UINT cod
     return nullptr;
 }
 
+bool ChainIsEmpty(const AFX_MSGMAP* map)
+{
+    for (; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        if (map->lpEntries->nMessage != 0)
+            return false;
+    }
+    return true;
+}
+
+// Most controls a program wraps add no handler at all (a CListCtrl member): every message
+// they are sent passes through here, and is answered at once.
+struct LastChain {
+    const AFX_MSGMAP* map = nullptr;
+    bool empty = false;
+};
+thread_local LastChain t_lastChain;
+
 }  // namespace
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
 {
     const AFX_MSGMAP* map = GetMessageMap();
+    if (map != t_lastChain.map)
+        t_lastChain = LastChain{map, ChainIsEmpty(map)};
+    if (t_lastChain.empty)
+        return nullptr;
     CachedLookup& slot = CacheSlot(map, message, code, id);
     if (slot.map != map || slot.message != message || slot.code != code || slot.id != id)
         slot = CachedLookup{map, message, code, id, SearchMaps(map, message, code, id)};
