@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev
-  fonts-arphic-uming fonts-dejavu-core fontconfig
+  fonts-arphic-uming fonts-dejavu-core fonts-wqy-microhei fontconfig
   xvfb xauth xdotool xclip x11-apps x11-xserver-utils imagemagick libx11-dev
   zlib1g-dev go-md2man
   dpkg-dev file desktop-file-utils groff-base man-db

@@ -411,3 +411,44 @@ TEST(GdiFonts, TheStockFixedFontIsFixedPitchAtTheClassicSize)
     EXPECT_EQ(wide.cx, 8 * tm.tmAveCharWidth);
     SelectObject(canvas, previous);
 }
+
+namespace {
+
+// Small dialog text is laid out as GDI lays it out: each letter at the whole-pixel advance
+// GetTextExtentPoint32 measures. A line painted at once and the same line painted letter by
+// letter at the measured prefixes' widths give the same pixels, so the gaps between letters
+// are what their advances say ("Characteristics", never "Characteristic s").
+TEST(GdiText, SmallTextIsPaintedAtTheAdvancesItIsMeasuredBy)
+{
+    const std::string line = "Characteristics: SizeOfOptionalHeader korvane.exe AddressOfEntryPoint";
+    struct Face {
+        const char* face;
+        int height;
+    };
+    for (const Face& f : {Face{"MS Shell Dlg", -11}, Face{"宋体", -12}}) {
+        SCOPED_TRACE(f.face);
+        HFONT font = CreateFontA(f.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, f.face);
+        MemoryCanvas whole(460, 20), letters(460, 20);
+        for (HDC dc : {HDC(whole), HDC(letters)}) {
+            SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        TextOutA(whole, 2, 2, line.c_str(), int(line.size()));
+        for (size_t i = 0; i < line.size(); ++i) {
+            SIZE prefix{};
+            GetTextExtentPoint32A(letters, line.c_str(), int(i), &prefix);
+            TextOutA(letters, 2 + prefix.cx, 2, line.c_str() + i, 1);
+        }
+        int differing = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 460; ++x)
+                differing += GetPixel(whole, x, y) != GetPixel(letters, x, y);
+        EXPECT_EQ(differing, 0);
+        SelectObject(whole, GetStockObject(SYSTEM_FONT));
+        SelectObject(letters, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
+}  // namespace

@@ -113,6 +113,16 @@ QFont BuildFont(const LOGFONTA& lf, const QString& family)
     else if (lf.lfQuality == kAntialiasedQuality || lf.lfQuality == kClearTypeQuality)
         antialias = true;
     font.setStyleStrategy(antialias ? QFont::PreferAntialias : QFont::NoAntialias);
+    // Small letters drawn as hinted bitmaps at unhinted advances are spaced unevenly. (Larger
+    // or stretched text keeps its outlines' shapes and advances, which TextOut in a path
+    // bracket follows.)
+    // Both are set either way: a font leaves nothing for the application's font to fill in.
+    if (!antialias && font.pixelSize() <= kLargestBitmapText && lf.lfWidth <= 0) {
+        UseGdiSpacing(font);
+    } else {
+        font.setHintingPreference(QFont::PreferDefaultHinting);
+        font.setKerning(true);
+    }
     return font;
 }
 

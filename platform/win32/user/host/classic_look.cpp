@@ -32,6 +32,7 @@ public:
 
 const QString kSongFace = QStringLiteral("AR PL UMing CN");
 const QString kSansFace = QStringLiteral("DejaVu Sans");
+const QString kCaptionFace = QStringLiteral("WenQuanYi Micro Hei");
 const QString kMonoFace = QStringLiteral("DejaVu Sans Mono");
 
 void InstallFontSubstitutions()
@@ -92,10 +93,14 @@ void ApplyClassicLook()
 
 QFont CaptionFont()
 {
-    QFont font(kSansFace);
-    font.setPixelSize(11);
+    // A sans face whose bold Chinese characters stay open at the caption's size (the Song
+    // face's synthetic bold fills 细 and 输 in); smoothed, as a heavy face needs at 12 px.
+    QFont font;
+    font.setFamilies({kCaptionFace, kSansFace});
+    font.setPixelSize(12);
     font.setBold(true);
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    UseGdiSpacing(font);
     return font;
 }
 

@@ -90,6 +90,13 @@ QPoint ClientOriginInTopLevel(HWND hWnd);
 QImage IconImage(HICON icon, int size = 0);
 // A bitmap made by LoadBitmapA or CreateCompatibleBitmap, as an image (null when invalid).
 QImage BitmapImage(HBITMAP bitmap);
+// Lays the font's text out as GDI does: hinted glyphs at whole-pixel advances and no kerning,
+// so that what GetTextExtentPoint32 measures is what is drawn, letter by letter.
+inline void UseGdiSpacing(QFont& font)
+{
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+}
 // The QFont behind an HFONT from CreateFontA/CreateFontIndirectA or a stock font.
 QFont FontOf(HFONT font);
 // The font a dialog template asks for (face in the program's code page, point size, weight,
