@@ -65,9 +65,10 @@ thread_local LastChain t_lastChain;
 
 }  // namespace
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
+namespace {
+
+[[gnu::noinline]] const AFX_MSGMAP_ENTRY* LookUp(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
-    const AFX_MSGMAP* map = GetMessageMap();
     if (map != t_lastChain.map)
         t_lastChain = LastChain{map, ChainIsEmpty(map)};
     if (t_lastChain.empty)
@@ -76,6 +77,17 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UI
     if (slot.map != map || slot.message != message || slot.code != code || slot.id != id)
         slot = CachedLookup{map, message, code, id, SearchMaps(map, message, code, id)};
     return slot.entry;
+}
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
+{
+    const AFX_MSGMAP* map = GetMessageMap();
+    // The common case, a control without handlers, stays a few instructions.
+    if (map == t_lastChain.map && t_lastChain.empty)
+        return nullptr;
+    return LookUp(map, message, code, id);
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam)
