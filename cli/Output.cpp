@@ -98,7 +98,8 @@ void DumpOutput::JsonText(std::string_view ansi)
     if (plain == ansi.size()) {
         char* p = Grow(ansi.size() + 2);
         p[0] = '"';
-        std::memcpy(p + 1, ansi.data(), ansi.size());
+        if (!ansi.empty())
+            std::memcpy(p + 1, ansi.data(), ansi.size());
         p[ansi.size() + 1] = '"';
         return;
     }

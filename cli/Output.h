@@ -21,7 +21,11 @@ public:
     // the limit are kept back for what closes the file's output after a cut.
     void BeginFile(uint64_t limit);
 
-    void Raw(std::string_view s) { std::memcpy(Grow(s.size()), s.data(), s.size()); }
+    void Raw(std::string_view s)
+    {
+        if (!s.empty())  // an empty view may have no data at all
+            std::memcpy(Grow(s.size()), s.data(), s.size());
+    }
     void Raw(char c) { *Grow(1) = c; }
     void Blanks(int count) { std::memset(Grow(static_cast<size_t>(count)), ' ', static_cast<size_t>(count)); }
     // Text in the program's code page, as UTF-8: runs of ASCII are appended as they are,
