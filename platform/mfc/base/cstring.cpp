@@ -18,7 +18,60 @@ struct Spec {
     char conversion = 0;
 };
 
-void Pad(std::string& out, int count, char c)
+// Appends to a string through a buffer on the stack, so that the pieces of one format cost
+// one append to the string.
+class Appender {
+public:
+    explicit Appender(std::string& out) : m_out(out) {}
+    ~Appender() { Flush(); }
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    void append(const char* s, size_t n)
+    {
+        if (n > sizeof m_buffer - m_size) {
+            Flush();
+            if (n > sizeof m_buffer) {
+                m_out.append(s, n);
+                return;
+            }
+        }
+        std::memcpy(m_buffer + m_size, s, n);
+        m_size += n;
+    }
+    void append(size_t count, char c)
+    {
+        if (count > sizeof m_buffer - m_size) {
+            Flush();
+            if (count > sizeof m_buffer) {
+                m_out.append(count, c);
+                return;
+            }
+        }
+        std::memset(m_buffer + m_size, c, count);
+        m_size += count;
+    }
+    void operator+=(char c) { append(&c, 1); }
+    // The string itself, with everything appended so far.
+    std::string& str()
+    {
+        Flush();
+        return m_out;
+    }
+
+private:
+    void Flush()
+    {
+        m_out.append(m_buffer, m_size);
+        m_size = 0;
+    }
+
+    std::string& m_out;
+    char m_buffer[256];
+    size_t m_size = 0;
+};
+
+void Pad(Appender& out, int count, char c)
 {
     if (count > 0)
         out.append(static_cast<size_t>(count), c);
@@ -26,7 +79,7 @@ void Pad(std::string& out, int count, char c)
 
 // An integer conversion by the C rules: the digits (at least `precision` of them), the sign
 // or the "0x" prefix, and the padding to the width with blanks or, under the 0 flag, zeros.
-void AppendInteger(std::string& out, const Spec& spec, unsigned long long magnitude, bool negative)
+void AppendInteger(Appender& out, const Spec& spec, unsigned long long magnitude, bool negative)
 {
     char digits[24];
     char* end = digits + sizeof digits;
@@ -100,7 +153,7 @@ void AppendInteger(std::string& out, const Spec& spec, unsigned long long magnit
     out.append(text, static_cast<size_t>(q - text));
 }
 
-void AppendPadded(std::string& out, const Spec& spec, const char* text, size_t length)
+void AppendPadded(Appender& out, const Spec& spec, const char* text, size_t length)
 {
     const int padding = spec.width - static_cast<int>(length);
     if (!spec.left)
@@ -112,8 +165,9 @@ void AppendPadded(std::string& out, const Spec& spec, const char* text, size_t l
 
 // Conversions the program never uses (floating point) go to the C library, one at a time.
 template <class T>
-void AppendFloating(std::string& out, const char* specStart, const char* specEnd, T value)
+void AppendFloating(Appender& appender, const char* specStart, const char* specEnd, T value)
 {
+    std::string& out = appender.str();
     const std::string one(specStart, specEnd);
     const int n = std::snprintf(nullptr, 0, one.c_str(), value);
     if (n <= 0)
@@ -128,8 +182,9 @@ void AppendFloating(std::string& out, const char* specStart, const char* specEnd
 
 // One pass over the format, appending straight to `out`: no rewritten format, no second run,
 // no buffer of its own, so the program's cells ("%p", "     %p", "%d") cost one append each.
-void KvAppendFormatV(std::string& out, const char* fmt, va_list args)
+void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
 {
+    Appender out(target);
     va_list ap;
     va_copy(ap, args);
     for (const char* p = fmt ? fmt : ""; *p;) {
@@ -144,6 +199,32 @@ void KvAppendFormatV(std::string& out, const char* fmt, va_list args)
         if (*p == '%') {
             out += '%';
             ++p;
+            continue;
+        }
+        // The program's own cells: "%p", "%d", "%x" with nothing between, digits at once.
+        if (*p == 'p' || *p == 'X' || *p == 'x' || *p == 'd') {
+            char digits[16];
+            char* end = digits + sizeof digits;
+            char* d = end;
+            const char c = *p++;
+            if (c == 'd') {
+                const int v = va_arg(ap, int);
+                unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+                do
+                    *--d = static_cast<char>('0' + magnitude % 10);
+                while (magnitude /= 10);
+                if (v < 0)
+                    *--d = '-';
+            } else {
+                const char* alphabet = c == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
+                unsigned v = va_arg(ap, unsigned);
+                const char* stop = c == 'p' ? end - 8 : end - 1;  // "%p": eight digits
+                while (v || d > stop) {
+                    *--d = alphabet[v & 15];
+                    v >>= 4;
+                }
+            }
+            out.append(d, static_cast<size_t>(end - d));
             continue;
         }
         Spec spec;
