@@ -31,7 +31,11 @@ size_t ShownTextLength(const char* text)
 
 void ListCells::InsertRow(int row)
 {
-    m_cells.insert(m_cells.begin() + (ptrdiff_t)Index(row, 0), (size_t)m_columns, Cell{});
+    if (row == m_rows)
+        m_cells.resize(m_cells.size() + (size_t)m_columns);
+    else
+        m_cells.insert(m_cells.begin() + (ptrdiff_t)Index(row, 0), (size_t)m_columns, Cell{});
+    ++m_rows;
 }
 
 void ListCells::DeleteRow(int row)
@@ -39,6 +43,7 @@ void ListCells::DeleteRow(int row)
     const auto first = m_cells.begin() + (ptrdiff_t)Index(row, 0);
     std::for_each(first, first + m_columns, [this](const Cell& c) { Forget(c); });
     m_cells.erase(first, first + m_columns);
+    --m_rows;
     CompactIfWasteful();
 }
 
@@ -46,6 +51,7 @@ void ListCells::Clear()
 {
     m_cells.clear();
     m_cells.shrink_to_fit();
+    m_rows = 0;
     m_blocks.clear();
     m_blockBytes = 0;
     m_next = nullptr;

@@ -23,7 +23,7 @@ class ListCells {
 public:
     // `columns` cells per row; at least one, the item's own text.
     int Columns() const { return m_columns; }
-    int Rows() const { return m_columns ? (int)(m_cells.size() / (size_t)m_columns) : 0; }
+    int Rows() const { return m_rows; }
 
     // Inserts an empty row before `row` (0 <= row <= Rows()).
     void InsertRow(int row);
@@ -55,6 +55,7 @@ private:
     void CompactIfWasteful();
 
     int m_columns = 1;
+    int m_rows = 0;  // kept, not divided out of the cells' count on every message
     std::vector<Cell> m_cells;
 
     std::vector<std::unique_ptr<char[]>> m_blocks;

@@ -59,6 +59,14 @@ public:
         return parent.isValid() ? 0 : (int)m_columns.size();
     }
 
+    // The view asks for the index of every row when it lays them out: no virtual counts here.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || row < 0 || row >= m_shownRows || column < 0 || column >= (int)m_columns.size())
+            return {};
+        return createIndex(row, column);
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
