@@ -70,15 +70,19 @@ want_x=$((mx + 3)) want_y=$((my + 22))
 [ $((want_x + aw)) -gt 1280 ] && want_x=$((1280 - aw))
 [ $((want_y + ah)) -gt 1024 ] && want_y=$((1024 - ah))
 [ "$ax" -eq "$want_x" ] && [ "$ay" -eq "$want_y" ] || fail "About window at $ax,$ay, main window at $mx,$my"
-import -window root "$out/korvane-about.png"
 shot="$out/korvane-about.png"
-
-# The window's rectangle on screen against the photograph at its own size.
-convert "$shot" -crop "${aw}x${ah}+$ax+$ay" +repage "$out/about-area.png"
 convert "$photo" -crop "${aw}x${ah}+0+0" +repage "$out/photo-area.png"
 area=$((aw * ah))
-shown_desktop=$(count_colour "$out/about-area.png" "$desktop")
-differing=$(compare -metric AE "$out/about-area.png" "$out/photo-area.png" null: 2>&1 || true)
+# The window's rectangle on screen against the photograph at its own size, until it is all
+# painted (a busy machine may take a moment).
+for _ in $(seq 10); do
+  import -window root "$shot"
+  convert "$shot" -crop "${aw}x${ah}+$ax+$ay" +repage "$out/about-area.png"
+  shown_desktop=$(count_colour "$out/about-area.png" "$desktop")
+  differing=$(compare -metric AE "$out/about-area.png" "$out/photo-area.png" null: 2>&1 || true)
+  [ "$differing" = "$shown_desktop" ] && break
+  sleep 0.5
+done
 letters=$((area - shown_desktop))
 echo "about smoke: window ${aw}x$ah at $ax,$ay; letters $letters px, desktop $shown_desktop px, differing from the photograph $differing px"
 # The photograph's light border at the top-left corner and between the lines: desktop.
