@@ -1,6 +1,7 @@
 #include "views/ViewFill.h"
 
 #include <climits>
+#include <cstring>
 
 #include "image/FileView.h"
 
@@ -48,11 +49,19 @@ bool ListFiller::operator()(const RowCells& row)
         return false;
     m_budget -= cost;
     const int item = m_next++;
-    m_text.assign(row[0]);
-    m_list.InsertItem(item, m_text.c_str());
-    for (size_t sub = 1; sub < row.count; ++sub) {
-        m_text.assign(row[sub]);
-        m_list.SetItemText(item, static_cast<int>(sub), m_text.c_str());
-    }
+    m_list.InsertItem(item, Terminated(row[0]));
+    for (size_t sub = 1; sub < row.count; ++sub)
+        m_list.SetItemText(item, static_cast<int>(sub), Terminated(row[sub]));
     return true;
+}
+
+// A plain copy into a buffer that only grows: a string's assignment costs several times more
+// than the few bytes of a cell.
+const char* ListFiller::Terminated(const Cell& cell)
+{
+    if (m_text.size() <= cell.size())
+        m_text.resize(cell.size() + 1);
+    std::memcpy(m_text.data(), cell.data(), cell.size());
+    m_text[cell.size()] = '\0';
+    return m_text.data();
 }

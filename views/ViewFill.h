@@ -26,8 +26,10 @@ public:
     bool operator()(const RowCells& row);
 
 private:
+    const char* Terminated(const Cell& cell);
+
     CListCtrl& m_list;
     int m_next;
     uint64_t m_budget;
-    std::string m_text;  // a cell's text with its zero byte
+    std::string m_text;  // a cell's text with its zero byte, the buffer kept from cell to cell
 };
