@@ -1,8 +1,13 @@
 // The built-in controls: buttons report clicks (also through a group box drawn over them),
 // read-only edits keep their text but let it be selected and copied, a bitmap static takes
-// its bitmap's size.
+// its bitmap's size; the default button's black frame and a read-only edit's caret.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -146,6 +151,85 @@ TEST_F(Controls, ABitmapStaticShowsItsBitmapAtTheBitmapsSize)
     GetClientRect(picture, &r);
     EXPECT_EQ(r.right, 3);
     EXPECT_EQ(r.bottom, 2);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kShownValue = 301;
+const DialogItemTemplate kClassicItems[] = {
+    {kShownValue, "EDIT", "0000014C", 10, 10, 60, 12, kChild | WS_TABSTOP | WS_BORDER | ES_READONLY, 0, 0},
+    {IDOK, "BUTTON", "确定", 10, 30, 40, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0},
+    {IDCANCEL, "BUTTON", "取消", 60, 30, 40, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 0},
+};
+const DialogTemplate kClassicDialog = {"细节", 0, 0, 120, 60, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0,
+                                       "MS Shell Dlg", 8, 400, 0, DEFAULT_CHARSET, kClassicItems,
+                                       std::size(kClassicItems)};
+
+template <class Widget>
+Widget* WidgetWithText(const QString& text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (Widget* w : top->findChildren<Widget*>())
+            if (w->isVisible() && w->text() == text)
+                return w;
+    return nullptr;
+}
+
+// The button's left edge, half way down: black where the default button's frame is.
+bool BlackFramed(QPushButton* button)
+{
+    const QImage image = button->grab().toImage();
+    return QColor(image.pixel(0, image.height() / 2)) == Qt::black;
+}
+
+TEST(ClassicDetails, TheDefaultButtonHasItsBlackFrameAndItMovesWithTheFocusToAPushButton)
+{
+    const HWND dlg = CreateDialogIndirectParamA(nullptr, &kClassicDialog, nullptr, &RecordCommands, 0);
+    ShowWindow(dlg, SW_SHOW);
+    SetFocus(GetDlgItem(dlg, kShownValue));
+    kv::testing::ProcessEvents();
+    QPushButton* ok = WidgetWithText<QPushButton>(QStringLiteral("确定"));
+    QPushButton* cancel = WidgetWithText<QPushButton>(QStringLiteral("取消"));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_TRUE(BlackFramed(ok)) << "the default button, the focus in an edit";
+    EXPECT_FALSE(BlackFramed(cancel));
+    SetFocus(GetDlgItem(dlg, IDCANCEL));
+    kv::testing::ProcessEvents();
+    EXPECT_TRUE(BlackFramed(cancel)) << "a push button with the focus is the default meanwhile";
+    EXPECT_FALSE(BlackFramed(ok));
+    DestroyWindow(dlg);
+}
+
+TEST(ClassicDetails, AFocusedReadOnlyEditShowsItsCaret)
+{
+    const HWND dlg = CreateDialogIndirectParamA(nullptr, &kClassicDialog, nullptr, &RecordCommands, 0);
+    ShowWindow(dlg, SW_SHOW);
+    const HWND edit = GetDlgItem(dlg, kShownValue);
+    SetFocus(GetDlgItem(dlg, IDOK));
+    kv::testing::ProcessEvents();
+    QLineEdit* line = WidgetWithText<QLineEdit>(QStringLiteral("0000014C"));
+    ASSERT_NE(line, nullptr);
+    const QImage without = line->grab().toImage();
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, 0);  // the caret before the first digit, nothing selected
+    kv::testing::ProcessEvents();
+    const QImage with = line->grab().toImage();
+    ASSERT_EQ(with.size(), without.size());
+    // What the focus changed is the caret: one column, most of the text's height.
+    std::vector<int> columns;
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ++changed;
+                if (std::find(columns.begin(), columns.end(), x) == columns.end())
+                    columns.push_back(x);
+            }
+    EXPECT_EQ(columns.size(), 1u);
+    EXPECT_GE(changed, with.height() / 2);
+    DestroyWindow(dlg);
 }
 
 }  // namespace

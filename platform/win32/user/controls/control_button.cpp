@@ -1,10 +1,13 @@
 // The BUTTON class: push buttons (the default one drawn with its heavy frame, a flat one with
 // the classic thin frame), check boxes and group boxes. A click sends BN_CLICKED to the parent.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
@@ -30,7 +33,19 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         if (!m_flat) {
-            QPushButton::paintEvent(e);
+            if (!ShowsAsDefault()) {
+                QPushButton::paintEvent(e);
+                return;
+            }
+            // The default push button: a one-pixel black frame around the raised face.
+            QStylePainter p(this);
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            option.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
+            option.rect = rect().adjusted(1, 1, -1, -1);
+            p.drawControl(QStyle::CE_PushButton, option);
+            p.setPen(SystemColor(COLOR_WINDOWFRAME));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
             return;
         }
         // Flat: a face with a one-pixel frame, two pixels for the default button.
@@ -53,7 +68,33 @@ protected:
         }
     }
 
+    // The default look moves with the focus, as the dialog manager moves the default: a push
+    // button with the focus has it, and the dialog's default button gives it up meanwhile.
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QPushButton::focusInEvent(e);
+        RepaintPushButtons();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QPushButton::focusOutEvent(e);
+        RepaintPushButtons();
+    }
+
 private:
+    bool ShowsAsDefault() const
+    {
+        if (hasFocus())
+            return true;
+        const auto* focus = dynamic_cast<const PushButton*>(QApplication::focusWidget());
+        return isDefault() && !(focus && focus != this && focus->window() == window() && !focus->m_flat);
+    }
+    void RepaintPushButtons()
+    {
+        for (QPushButton* button : window()->findChildren<QPushButton*>())
+            button->update();
+    }
+
     bool m_flat;
 };
 

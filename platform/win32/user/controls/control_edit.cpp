@@ -1,16 +1,61 @@
 // The EDIT class, single-line: alignment, a sunken border, read-only text that can still be
 // selected and copied (on the button face, as classic Windows shows it), selections by
 // character position, and EN_CHANGE to the parent when the text changes.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
 
 #include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 namespace {
+
+// A read-only edit with the focus shows its caret, blinking, as an edit control does; the
+// toolkit hides the cursor of a read-only line edit.
+class Edit : public QLineEdit {
+public:
+    explicit Edit(QWidget* parent) : QLineEdit(parent)
+    {
+        m_blink.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
+        QObject::connect(&m_blink, &QTimer::timeout, this, [this] {
+            m_caretOn = !m_caretOn;
+            update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLineEdit::paintEvent(e);
+        if (!isReadOnly() || !hasFocus() || !m_caretOn)
+            return;
+        const QRect cursor = cursorRect();
+        QPainter p(this);
+        p.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), palette().color(QPalette::Text));
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        m_caretOn = true;
+        m_blink.start();
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        m_blink.stop();
+        update();
+    }
+
+private:
+    QTimer m_blink;
+    bool m_caretOn = true;
+};
 
 QLineEdit* EditOf(const WindowRecord& rec)
 {
@@ -28,7 +73,7 @@ void ApplyReadOnly(QLineEdit* edit, bool readOnly)
 QWidget* CreateEdit(WindowRecord& rec, QWidget* parent)
 {
     const HWND hWnd = rec.hwnd;
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new Edit(parent);
     edit->setFrame((rec.style & WS_BORDER) || (rec.exStyle & WS_EX_CLIENTEDGE));
     const DWORD align = rec.style & (ES_CENTER | ES_RIGHT);
     edit->setAlignment((align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
