@@ -78,7 +78,7 @@ once() {  # label command...: seconds, peak KiB and output bytes of one run
   local label=$1; shift
   local out
   out=$({ /usr/bin/time -f "%e %M" -o "$work/time" "$@" 2>/dev/null || true; } | wc -c)
-  read -r secs kib <"$work/time"
+  read -r secs kib < <(tail -1 "$work/time")
   printf '%-26s %-20s %9s s %10s KiB %12s B\n' "$label" "$(basename "$1")${2:+ $2}" "$secs" "$kib" "$out"
 }
 for name in hostile-imports-32k hostile-imports-1m hostile-imports-64m hostile-names-32k hostile-names-1m \
