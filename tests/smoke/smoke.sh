@@ -70,6 +70,7 @@ xdotool key --delay 80 Tab space
 dialog=$(other_window)
 [ -n "$dialog" ] || fail "no file dialog"
 sleep 0.5
+import -window root "$out/korvane-file-dialog.png"
 xdotool mousemove --window "$dialog" 20 20
 xdotool type --delay 15 "$sample"
 xdotool key Return

@@ -9,9 +9,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeView>
 #include <cstring>
 #include <utility>
 #include <unistd.h>
@@ -161,6 +163,14 @@ std::string AskUser(const OPENFILENAMEA& ofn)
             text->setBuddy(dialog.findChild<QWidget*>(QString::fromLatin1(box)));
     }
     dialog.setProxyModel(new SystemColumns(&dialog));
+    // Each column as wide as what it shows once a folder is read, so no date or type is cut.
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (files && details)
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+            for (int column = 1; column < details->header()->count(); ++column)
+                details->resizeColumnToContents(column);
+        });
     const QStringList filters = ToolkitFilters(ofn.lpstrFilter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
