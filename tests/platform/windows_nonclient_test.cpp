@@ -323,7 +323,7 @@ TEST_F(NonClient, AltSpaceTheIconAndARightClickOnTheCaptionOpenTheWindowMenu)
         EXPECT_FALSE(IsIconic(m_wnd));
     }
 
-    // Its items are system commands: Minimise, then Close from the keyboard.
+    // Its items are system commands: Minimise, Move and Close from the keyboard.
     g_order.clear();
     WindowMenuAfter([&] { kv::testing::KeyPress(m_wnd, VK_SPACE, kv::testing::kAlt); }, Qt::Key_N, QStringLiteral("n"));
     EXPECT_TRUE(IsIconic(m_wnd));
@@ -331,6 +331,26 @@ TEST_F(NonClient, AltSpaceTheIconAndARightClickOnTheCaptionOpenTheWindowMenu)
     EXPECT_EQ(g_order.back().message, UINT(WM_SYSCOMMAND));
     EXPECT_EQ(g_order.back().wParam & 0xFFF0, WPARAM(SC_MINIMIZE));
     ShowWindow(m_wnd, SW_RESTORE);
+
+    // Move from the keyboard: the arrows move the window, Enter keeps the place, Escape takes
+    // it back.
+    const auto moveWith = [&](std::vector<int> keys) {
+        QTimer::singleShot(50, [&, keys] {
+            for (int vk : keys)
+                kv::testing::KeyPress(m_wnd, vk);
+        });
+        WindowMenuAfter([&] { kv::testing::KeyPress(m_wnd, VK_SPACE, kv::testing::kAlt); }, Qt::Key_M, QStringLiteral("m"));
+        RECT r{};
+        GetWindowRect(m_wnd, &r);
+        return POINT{r.left, r.top};
+    };
+    const POINT moved = moveWith({VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN});
+    EXPECT_EQ(moved.x, m_rect.left + 16);
+    EXPECT_EQ(moved.y, m_rect.top + 8);
+    const POINT back = moveWith({VK_LEFT, VK_UP, VK_ESCAPE});
+    EXPECT_EQ(back.x, moved.x);
+    EXPECT_EQ(back.y, moved.y);
+
     WindowMenuAfter([&] { kv::testing::KeyPress(m_wnd, VK_SPACE, kv::testing::kAlt); }, Qt::Key_C, QStringLiteral("c"));
     EXPECT_FALSE(IsWindow(m_wnd)) << "Close reaches WM_CLOSE, which destroys a plain window";
 }

@@ -80,6 +80,11 @@ LRESULT SystemCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
         TrackSystemMenu(hWnd, SystemMenuPlace(hWnd));
         return 0;
     case SC_MOVE: {
+        // The window menu's Move, with no button held: the keyboard moves the window.
+        if ((wParam & 0xF) != HTCAPTION && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            MoveFromKeyboard(hWnd);
+            return 0;
+        }
         // A caption drag brings the point where it began; otherwise the move starts at the cursor.
         POINT cursor{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if ((wParam & 0xF) != HTCAPTION)

@@ -1,7 +1,11 @@
 // The window menu (system menu) of a top-level window: opened by Alt+Space, by a click on the
 // caption's icon and by a right click on the caption, with the items Windows shows and greys
-// as the window's style and state allow. A chosen item becomes WM_SYSCOMMAND.
+// as the window's style and state allow. A chosen item becomes WM_SYSCOMMAND; its Move, chosen
+// without a mouse button held, moves the window from the keyboard.
 #include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 
@@ -62,6 +66,85 @@ void TrackSystemMenu(HWND hWnd, QPoint screen)
     const QAction* chosen = menu.exec(screen);
     if (chosen && IsWindow(top))
         SendMessageA(top, WM_SYSCOMMAND, WPARAM(chosen->data().toUInt()), PointToLParam(screen));
+}
+
+void MoveFromKeyboard(HWND hWnd)
+{
+    const HWND top = TopLevelOf(hWnd);
+    RECT start{};
+    if (!GetWindowRect(top, &start))
+        return;
+    // Takes all input while it runs, as the system's move loop does.
+    class MoveKeys : public QObject {
+    public:
+        MoveKeys(HWND window, const RECT& from, QEventLoop& loop) : m_hwnd(window), m_from(from), m_loop(loop) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (!IsWindow(m_hwnd)) {
+                m_loop.quit();
+                return false;
+            }
+            switch (e->type()) {
+            case QEvent::KeyPress:
+                Key(static_cast<QKeyEvent*>(e)->key());
+                return true;
+            case QEvent::MouseButtonPress:
+                m_loop.quit();
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                return false;
+            }
+        }
+
+    private:
+        void Key(int key)
+        {
+            constexpr int kStep = 8;
+            RECT now{};
+            GetWindowRect(m_hwnd, &now);
+            QPoint to(now.left, now.top);
+            switch (key) {
+            case Qt::Key_Left:
+                to.rx() -= kStep;
+                break;
+            case Qt::Key_Right:
+                to.rx() += kStep;
+                break;
+            case Qt::Key_Up:
+                to.ry() -= kStep;
+                break;
+            case Qt::Key_Down:
+                to.ry() += kStep;
+                break;
+            case Qt::Key_Escape:
+                to = QPoint(m_from.left, m_from.top);
+                m_loop.quit();
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                m_loop.quit();
+                return;
+            default:
+                return;
+            }
+            SetWindowPos(m_hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+
+        HWND m_hwnd;
+        RECT m_from;
+        QEventLoop& m_loop;
+    };
+    QEventLoop loop;
+    MoveKeys keys(top, start, loop);
+    qApp->installEventFilter(&keys);
+    loop.exec();
+    qApp->removeEventFilter(&keys);
 }
 
 QPoint SystemMenuPlace(HWND hWnd)

@@ -109,6 +109,9 @@ QRect CaptionIconRect(const WindowRecord& rec);
 // WM_SYSCOMMAND (system_menu.cpp). Its place when opened from the keyboard or the icon.
 void TrackSystemMenu(HWND hWnd, QPoint screen);
 QPoint SystemMenuPlace(HWND hWnd);
+// The menu's Move from the keyboard: the arrow keys move the window, Enter (or a click) keeps
+// the place, Escape takes it back; returns when the move ends.
+void MoveFromKeyboard(HWND hWnd);
 // Paints the classic frame and caption onto the surface.
 void PaintNonClient(HWND hWnd, bool active);
 void PaintCaptionButton(HWND hWnd, int hit, bool pressed);
