@@ -72,7 +72,15 @@ dialog=$(other_window)
 sleep 0.5
 import -window root "$out/korvane-file-dialog.png"
 xdotool mousemove --window "$dialog" 20 20
-xdotool type --delay 15 "$sample"
+# A folder typed into the name box and Enter opens the folder; no completion popup stays.
+windows_before=$(xdotool search --onlyvisible --class korvane 2>/dev/null | wc -l)
+xdotool type --delay 15 "$out"
+xdotool key Return
+sleep 0.8
+windows_after=$(xdotool search --onlyvisible --class korvane 2>/dev/null | wc -l)
+import -window root "$out/korvane-file-dialog-folder.png"
+[ "$windows_after" -eq "$windows_before" ] || fail "a popup stayed over the file dialog after a folder and Enter"
+xdotool type --delay 15 "$(basename "$sample")"
 xdotool key Return
 gone "$dialog" || fail "the file dialog stayed"
 sleep 0.5
