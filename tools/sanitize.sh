@@ -11,7 +11,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_WERROR=$werror
 fi
 cmake --build "$build"
-# Leaks count, except in the toolkit's libraries (their caches live as long as the process).
+# Leaks count, except in the libraries the toolkit uses (tools/lsan_suppressions.txt).
 export LSAN_OPTIONS="suppressions=$top/tools/lsan_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 cd "$build"
