@@ -43,7 +43,7 @@ void InstallFontSubstitutions()
     for (const QString& sans : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2"),
                                 QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                                 QStringLiteral("Tahoma")})
-        QFont::insertSubstitution(sans, kSansFace);
+        QFont::insertSubstitutions(sans, {kSansFace, kSongFace});  // Chinese from the Song face, as font linking has it
     for (const QString& mono : {QStringLiteral("Fixedsys"), QStringLiteral("Courier"), QStringLiteral("Courier New")})
         QFont::insertSubstitution(mono, kMonoFace);
 }
