@@ -1,8 +1,8 @@
 // Writes the files the benchmarks run on, with the fixture writer:
 //   kv_bench_files DIRECTORY
 // exports-N.dll (1, 1,000, 100,000 and 1,000,000 named exports), imports-2000.dll (20 DLLs
-// of 100 functions), sparse-2g.dll (a small DLL in a 2 GiB sparse file), tree/ (200 small
-// DLLs in 10 folders), and the hostile shapes at 32 KiB, 1 MiB and 64 MiB:
+// of 100 functions), sparse-2g.dll (a small DLL in a 2 GiB sparse file), and the shapes
+// whose tables claim more than the file holds at 32 KiB, 1 MiB and 64 MiB:
 // hostile-imports-*.dll, hostile-names-*.dll, hostile-sparse-exports-*.dll.
 #include <sys/stat.h>
 
@@ -28,15 +28,6 @@ int main(int argc, char** argv)
         ManyExports(count).Write(at("exports-" + std::to_string(count) + ".dll"));
     ManyImports(20, 100).Write(at("imports-2000.dll"));
     SampleDll().SetFileSize(uint64_t(2) << 30).Write(at("sparse-2g.dll"));
-
-    const std::string tree = at("tree");
-    mkdir(tree.c_str(), 0755);
-    for (int folder = 0; folder < 10; ++folder) {
-        const std::string sub = tree + "/d" + std::to_string(folder);
-        mkdir(sub.c_str(), 0755);
-        for (int i = 0; i < 20; ++i)
-            (i % 2 ? SampleDll() : ManyExports(10 + i)).Write(sub + "/f" + std::to_string(i) + ".dll");
-    }
 
     const struct {
         const char* name;

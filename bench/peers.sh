@@ -3,8 +3,8 @@
 # writer makes: each figure is the median wall time of RUNS runs (best-worst in brackets),
 # its ratio to the faster peer, the peak resident memory and the output's size.
 #   bench/peers.sh [BUILD_DIR] [RUNS]
-# Then the goals: a small DLL against /bin/true, and 200 small files in one korvane-dump
-# process against one readpe process per file.
+# Then the goals: a small DLL against /bin/true, and 200 small files (kv_bench_tree) in one
+# korvane-dump process against one readpe process per file.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$top/build}") runs=${2:-11}
@@ -15,6 +15,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/kv_bench_files" "$work" >/dev/null
+"$build/bench/kv_bench_tree" "$work/tree" 200 >/dev/null
 cat "$work"/*.dll >/dev/null 2>&1 || true  # into the page cache (the sparse file reads as holes)
 
 now() { date +%s%N; }
