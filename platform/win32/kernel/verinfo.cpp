@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/byteview.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/kernel/version_resource.h"
@@ -128,22 +129,23 @@ struct Node {
     size_t children = 0;    // offset of the first child
 };
 
-bool ParseNode(const BYTE* block, size_t offset, size_t limit, Node& node)
+// `tree` is the VS_VERSIONINFO, as long as its root says.
+bool ParseNode(const kv::ByteView& tree, size_t offset, size_t limit, Node& node)
 {
-    if (offset > limit || limit - offset < kNodeHeader)
+    if (offset > limit || limit - offset < kNodeHeader || !tree.Holds(offset, kNodeHeader))
         return false;
-    const WORD length = WordAt(block + offset);
+    const WORD length = tree.Get<WORD>(offset);
     if (length < kNodeHeader || length > limit - offset)
         return false;
     node.end = offset + length;
-    const WORD valueLength = WordAt(block + offset + 2);
-    node.type = WordAt(block + offset + 4);
+    const WORD valueLength = tree.Get<WORD>(offset + 2);
+    node.type = tree.Get<WORD>(offset + 4);
     node.key.clear();
     size_t p = offset + kNodeHeader;
     for (;; p += 2) {
-        if (p + 2 > node.end)
+        if (p + 2 > node.end || !tree.Holds(p, 2))
             return false;  // the key has no zero inside the node
-        const char16_t unit = WordAt(block + p);
+        const char16_t unit = tree.Get<WORD>(p);
         if (unit == 0)
             break;
         node.key += unit;
@@ -159,20 +161,20 @@ bool ParseNode(const BYTE* block, size_t offset, size_t limit, Node& node)
 // Calls visit(child) for each child in order while it returns true; a child that does not
 // fit ends the walk. Every step moves forward by at least a node header.
 template <class Visit>
-void ForEachChild(const BYTE* block, const Node& parent, Visit visit)
+void ForEachChild(const kv::ByteView& tree, const Node& parent, Visit visit)
 {
     Node child;
-    for (size_t at = parent.children; at < parent.end && ParseNode(block, at, parent.end, child);
+    for (size_t at = parent.children; at < parent.end && ParseNode(tree, at, parent.end, child);
          at = Align4(child.end)) {
         if (!visit(child))
             return;
     }
 }
 
-bool FindChild(const BYTE* block, const Node& parent, const std::u16string& key, Node& found)
+bool FindChild(const kv::ByteView& tree, const Node& parent, const std::u16string& key, Node& found)
 {
     bool hit = false;
-    ForEachChild(block, parent, [&](const Node& child) {
+    ForEachChild(tree, parent, [&](const Node& child) {
         hit = SameKey(child.key, key);
         if (hit)
             found = child;
@@ -184,11 +186,11 @@ bool FindChild(const BYTE* block, const Node& parent, const std::u16string& key,
 const std::u16string kStringFileInfo = u"StringFileInfo";
 
 // A string value (a String node under a StringTable under StringFileInfo) in the code page.
-std::string ValueText(const BYTE* block, const Node& node)
+std::string ValueText(const kv::ByteView& tree, const Node& node)
 {
     std::u16string text;
-    for (size_t p = node.value; p + 2 <= node.value + node.valueBytes; p += 2) {
-        const char16_t unit = WordAt(block + p);
+    for (size_t p = node.value; p + 2 <= node.value + node.valueBytes && tree.Holds(p, 2); p += 2) {
+        const char16_t unit = tree.Get<WORD>(p);
         if (unit == 0)
             break;
         text += unit;
@@ -215,13 +217,13 @@ std::vector<BYTE> MakeBlock(std::vector<BYTE> block)
 
     std::vector<StringValue> strings;
     Node root;
-    if (ParseNode(block.data(), 0, rootLength, root)) {
-        const BYTE* b = block.data();
-        ForEachChild(b, root, [&](const Node& info) {
+    const kv::ByteView tree(block.data(), rootLength);
+    if (ParseNode(tree, 0, rootLength, root)) {
+        ForEachChild(tree, root, [&](const Node& info) {
             if (SameKey(info.key, kStringFileInfo))
-                ForEachChild(b, info, [&](const Node& table) {
-                    ForEachChild(b, table, [&](const Node& str) {
-                        strings.push_back({str.value, ValueText(b, str)});
+                ForEachChild(tree, info, [&](const Node& table) {
+                    ForEachChild(tree, table, [&](const Node& str) {
+                        strings.push_back({str.value, ValueText(tree, str)});
                         return true;
                     });
                     return true;
@@ -317,9 +319,11 @@ BOOL VerQueryValueA(LPCVOID blockPtr, LPCSTR subBlock, LPVOID* buffer, PUINT len
         return FALSE;
     }
     const BYTE* block = static_cast<const BYTE*>(blockPtr);
+    // The tree is as long as its root says: a block of GetFileVersionInfoA holds that much.
     const size_t rootLength = WordAt(block);
+    const kv::ByteView tree(block, rootLength);
     Node node;
-    if (!ParseNode(block, 0, rootLength, node))
+    if (!ParseNode(tree, 0, rootLength, node))
         return FALSE;
 
     // Split after converting: a code-page trail byte may have the value of a backslash.
@@ -335,7 +339,7 @@ BOOL VerQueryValueA(LPCVOID blockPtr, LPCSTR subBlock, LPVOID* buffer, PUINT len
 
     for (const std::u16string& key : path) {
         Node child;
-        if (!FindChild(block, node, key, child))
+        if (!FindChild(tree, node, key, child))
             return FALSE;
         node = child;
     }
