@@ -41,9 +41,12 @@ struct RowCells {
 class RowSink {
 public:
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, RowSink>>>
-    RowSink(F&& f)  // NOLINT: made from lambdas at every call
+    // Implicit, so that a lambda is passed where a sink is asked for.
+    RowSink(F&& f)
         : m_object(const_cast<void*>(static_cast<const void*>(&f))),
-          m_call([](void* o, const RowCells& row) { return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))(row)); })
+          m_call([](void* o, const RowCells& row) {
+              return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(o))(row));
+          })
     {
     }
     bool operator()(const RowCells& row) const { return m_call(m_object, row); }
