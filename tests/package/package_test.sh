@@ -19,7 +19,8 @@ rm -rf "$out/_CPack_Packages"
 
 # Its dependencies: what the binaries link, and what no link shows.
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins fonts-arphic-uming fonts-dejavu-core; do
+for p in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins qt6-translations-l10n \
+         fonts-arphic-uming fonts-dejavu-core fonts-wqy-microhei; do
   [[ ", $depends," == *", $p "* || ", $depends," == *", $p,"* ]] || fail "Depends lacks $p: $depends"
 done
 
