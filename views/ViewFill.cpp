@@ -61,7 +61,8 @@ const char* ListFiller::Terminated(const Cell& cell)
 {
     if (m_text.size() <= cell.size())
         m_text.resize(cell.size() + 1);
-    std::memcpy(m_text.data(), cell.data(), cell.size());
+    if (!cell.empty())  // an empty cell's data() may be null, which memcpy must not be given
+        std::memcpy(m_text.data(), cell.data(), cell.size());
     m_text[cell.size()] = '\0';
     return m_text.data();
 }
