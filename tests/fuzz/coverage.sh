@@ -15,7 +15,7 @@ fi
 cmake --build "$build" >/dev/null
 seeds="$build/seeds"
 rm -rf "$seeds" "$build"/*.profraw && mkdir -p "$seeds"
-"$build/tests/fuzz/kv_fuzz_seeds" "$seeds"
+LLVM_PROFILE_FILE=/dev/null "$build/tests/fuzz/kv_fuzz_seeds" "$seeds"
 
 objects=()
 for fuzzer in image_fuzzer version_fuzzer; do
