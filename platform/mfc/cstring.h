@@ -61,5 +61,6 @@ private:
     std::string m_str;
 };
 
-// The printf engine behind CString::Format: appends the formatted text to `out`.
+// The printf engine behind CString::Format: appends the formatted text to `out`; takes the
+// arguments from `args` as vprintf does.
 void KvAppendFormatV(std::string& out, const char* fmt, va_list args);

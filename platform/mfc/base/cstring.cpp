@@ -185,8 +185,8 @@ void AppendFloating(Appender& appender, const char* specStart, const char* specE
 void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
 {
     Appender out(target);
-    va_list ap;
-    va_copy(ap, args);
+    // The arguments are taken from `args` itself, which the caller ends: a copy of it would be
+    // read back right after the caller's va_start wrote it, a stall on every call.
     for (const char* p = fmt ? fmt : ""; *p;) {
         if (*p != '%') {
             const char* run = p;
@@ -208,7 +208,7 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
             char* d = end;
             const char c = *p++;
             if (c == 'd') {
-                const int v = va_arg(ap, int);
+                const int v = va_arg(args, int);
                 unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
                 do
                     *--d = static_cast<char>('0' + magnitude % 10);
@@ -217,7 +217,7 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
                     *--d = '-';
             } else {
                 const char* alphabet = c == 'x' ? "0123456789abcdef" : "0123456789ABCDEF";
-                unsigned v = va_arg(ap, unsigned);
+                unsigned v = va_arg(args, unsigned);
                 const char* stop = c == 'p' ? end - 8 : end - 1;  // "%p": eight digits
                 while (v || d > stop) {
                     *--d = alphabet[v & 15];
@@ -243,7 +243,7 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
                 break;
         }
         if (*p == '*') {
-            spec.width = va_arg(ap, int);
+            spec.width = va_arg(args, int);
             if (spec.width < 0) {
                 spec.left = true;
                 spec.width = -spec.width;
@@ -257,7 +257,7 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
             ++p;
             spec.precision = 0;
             if (*p == '*') {
-                spec.precision = va_arg(ap, int);
+                spec.precision = va_arg(args, int);
                 if (spec.precision < 0)
                     spec.precision = -1;
                 ++p;
@@ -300,14 +300,14 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
         case 'i': {
             long long v;
             switch (spec.length) {
-            case 'H': v = static_cast<signed char>(va_arg(ap, int)); break;
-            case 'h': v = static_cast<short>(va_arg(ap, int)); break;
-            case 'l': v = va_arg(ap, long); break;
-            case 'L': v = va_arg(ap, long long); break;
-            case 'j': v = va_arg(ap, intmax_t); break;
-            case 'z': v = va_arg(ap, ssize_t); break;
-            case 't': v = va_arg(ap, ptrdiff_t); break;
-            default: v = va_arg(ap, int); break;
+            case 'H': v = static_cast<signed char>(va_arg(args, int)); break;
+            case 'h': v = static_cast<short>(va_arg(args, int)); break;
+            case 'l': v = va_arg(args, long); break;
+            case 'L': v = va_arg(args, long long); break;
+            case 'j': v = va_arg(args, intmax_t); break;
+            case 'z': v = va_arg(args, ssize_t); break;
+            case 't': v = va_arg(args, ptrdiff_t); break;
+            default: v = va_arg(args, int); break;
             }
             const unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
             AppendInteger(out, spec, magnitude, v < 0);
@@ -319,14 +319,14 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
         case 'o': {
             unsigned long long v;
             switch (spec.length) {
-            case 'H': v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
-            case 'h': v = static_cast<unsigned short>(va_arg(ap, unsigned)); break;
-            case 'l': v = va_arg(ap, unsigned long); break;
-            case 'L': v = va_arg(ap, unsigned long long); break;
-            case 'j': v = va_arg(ap, uintmax_t); break;
-            case 'z': v = va_arg(ap, size_t); break;
-            case 't': v = static_cast<unsigned long long>(va_arg(ap, ptrdiff_t)); break;
-            default: v = va_arg(ap, unsigned); break;
+            case 'H': v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
+            case 'h': v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
+            case 'l': v = va_arg(args, unsigned long); break;
+            case 'L': v = va_arg(args, unsigned long long); break;
+            case 'j': v = va_arg(args, uintmax_t); break;
+            case 'z': v = va_arg(args, size_t); break;
+            case 't': v = static_cast<unsigned long long>(va_arg(args, ptrdiff_t)); break;
+            default: v = va_arg(args, unsigned); break;
             }
             AppendInteger(out, spec, v, false);
             break;
@@ -334,15 +334,15 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
         case 'p':
             // The program was written for a 32-bit platform, whose "%p" prints the 32-bit
             // value the caller passes as eight upper-case hexadecimal digits.
-            AppendInteger(out, spec, va_arg(ap, unsigned), false);
+            AppendInteger(out, spec, va_arg(args, unsigned), false);
             break;
         case 'c': {
-            const char c = static_cast<char>(va_arg(ap, int));
+            const char c = static_cast<char>(va_arg(args, int));
             AppendPadded(out, spec, &c, 1);
             break;
         }
         case 's': {
-            const char* s = va_arg(ap, const char*);
+            const char* s = va_arg(args, const char*);
             if (!s)
                 s = "(null)";
             const size_t length = spec.precision < 0 ? std::strlen(s) : strnlen(s, static_cast<size_t>(spec.precision));
@@ -350,20 +350,19 @@ void KvAppendFormatV(std::string& target, const char* fmt, va_list args)
             break;
         }
         case 'n':
-            (void)va_arg(ap, void*);  // writes nothing: a count stored through a pointer has no use here
+            (void)va_arg(args, void*);  // writes nothing: a count stored through a pointer has no use here
             break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
             if (spec.length == 'D')
-                AppendFloating(out, specStart, p, va_arg(ap, long double));
+                AppendFloating(out, specStart, p, va_arg(args, long double));
             else
-                AppendFloating(out, specStart, p, va_arg(ap, double));
+                AppendFloating(out, specStart, p, va_arg(args, double));
             break;
         default:
             out.append(specStart, static_cast<size_t>(p - specStart));  // not a conversion: shown as written
             break;
         }
     }
-    va_end(ap);
 }
 
 void CString::FormatV(const char* fmt, va_list args)
