@@ -5,7 +5,9 @@
 
 namespace kv {
 void InitializeGui(int& argc, char** argv);
-// Refuses further cross-thread calls and releases threads that wait on the GUI thread.
+// Refuses further cross-thread calls, releases threads that wait on the GUI thread and frees
+// the windows that are left. A process may also end without it: what is left is then
+// reclaimed with the process.
 void ShutdownGui();
 bool IsGuiThread();
 }  // namespace kv

@@ -17,21 +17,33 @@ struct Slot {
     std::unique_ptr<Object> object;
     uint32_t generation = 1;
 };
-std::vector<Slot> g_slots;
-std::vector<size_t> g_freeSlots;
+struct ObjectTable {
+    std::vector<Slot> entries;  // by index; a handle names an entry and its generation
+    std::vector<size_t> freeSlots;
+};
+
+// Made on first use and never destroyed: objects are deleted from the destructors of static
+// objects too (a window record's dialog font, a program's global CFont), which run at exit in
+// an order nobody chooses, possibly after the table's own would have run.
+ObjectTable& Table()
+{
+    static ObjectTable* const table = new ObjectTable;
+    return *table;
+}
 
 void* HandleOf(size_t index)
 {
-    return reinterpret_cast<void*>((uintptr_t(g_slots[index].generation) << kIndexBits) | (index + 1));
+    return reinterpret_cast<void*>((uintptr_t(Table().entries[index].generation) << kIndexBits) | (index + 1));
 }
 
 Slot* SlotOf(const void* handle)
 {
+    std::vector<Slot>& entries = Table().entries;
     const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     const uintptr_t low = value & kIndexMask;
-    if (low == 0 || low > g_slots.size())
+    if (low == 0 || low > entries.size())
         return nullptr;
-    Slot& slot = g_slots[low - 1];
+    Slot& slot = entries[low - 1];
     if (!slot.object || slot.generation != (value >> kIndexBits))
         return nullptr;
     return &slot;
@@ -85,17 +97,18 @@ void Deselect(HGDIOBJ handle)
 
 void* AddObject(std::unique_ptr<Object> object)
 {
+    ObjectTable& table = Table();
     size_t index;
-    if (!g_freeSlots.empty()) {
-        index = g_freeSlots.back();
-        g_freeSlots.pop_back();
+    if (!table.freeSlots.empty()) {
+        index = table.freeSlots.back();
+        table.freeSlots.pop_back();
     } else {
-        if (g_slots.size() >= kIndexMask)
+        if (table.entries.size() >= kIndexMask)
             return nullptr;
-        index = g_slots.size();
-        g_slots.emplace_back();
+        index = table.entries.size();
+        table.entries.emplace_back();
     }
-    g_slots[index].object = std::move(object);
+    table.entries[index].object = std::move(object);
     return HandleOf(index);
 }
 
@@ -112,7 +125,7 @@ void FreeObject(const void* handle)
         return;
     std::unique_ptr<Object> dying = std::move(slot->object);
     ++slot->generation;
-    g_freeSlots.push_back(size_t(slot - g_slots.data()));
+    Table().freeSlots.push_back(size_t(slot - Table().entries.data()));
 }
 
 HDC NewDeviceContext(DeviceContext::Kind kind, HWND hwnd)

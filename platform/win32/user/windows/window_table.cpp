@@ -20,16 +20,29 @@ struct Slot {
     uint16_t generation = 1;
     uint64_t sequence = 0;  // creation order
 };
-std::vector<Slot> g_slots;
-std::vector<size_t> g_freeSlots;
-uint64_t g_nextSequence = 1;
-
 struct Retired {
     std::unique_ptr<WindowRecord> rec;
     std::function<bool()> alive;  // its widgets still exist
 };
-std::vector<Retired> g_retired;
-bool g_sweepQueued = false;
+
+struct WindowTable {
+    std::vector<Slot> entries;  // by index; a handle names an entry and its generation
+    std::vector<size_t> freeSlots;
+    uint64_t nextSequence = 1;
+    std::vector<Retired> retired;
+    bool sweepQueued = false;
+};
+
+// Made on first use and never destroyed. A program that ends without ShutdownGui leaves
+// records here, and freeing them among the static destructors would run their states'
+// clean-up (a dialog deletes its font) in whatever order the statics happen to go, and let
+// a static object's destructor that destroys a window find the table gone. The process's
+// end reclaims them instead; an orderly shutdown frees them before.
+WindowTable& Table()
+{
+    static WindowTable* const table = new WindowTable;
+    return *table;
+}
 
 HWND MakeHandle(size_t index, uint16_t generation)
 {
@@ -42,9 +55,9 @@ Slot* SlotOf(HWND hWnd)
     if (value >> 32)
         return nullptr;
     const size_t index = size_t(value & 0xFFFF);
-    if (index == 0 || index > g_slots.size())
+    if (index == 0 || index > Table().entries.size())
         return nullptr;
-    Slot& slot = g_slots[index - 1];
+    Slot& slot = Table().entries[index - 1];
     if (slot.generation != uint16_t(value >> 16) || !slot.rec)
         return nullptr;
     return &slot;
@@ -52,14 +65,15 @@ Slot* SlotOf(HWND hWnd)
 
 void QueueSweep()
 {
-    if (!g_sweepQueued)
-        g_sweepQueued = PostToGuiThread([] { SweepRetiredRecords(); });
+    WindowTable& table = Table();
+    if (!table.sweepQueued)
+        table.sweepQueued = PostToGuiThread([] { SweepRetiredRecords(); });
 }
 
 std::vector<HWND> WindowsWhere(bool topLevelOnly)
 {
     std::vector<std::pair<uint64_t, HWND>> found;
-    for (const Slot& slot : g_slots) {
+    for (const Slot& slot : Table().entries) {
         if (slot.rec && !slot.rec->destroyed && (!topLevelOnly || IsTopLevel(*slot.rec)))
             found.emplace_back(slot.sequence, slot.rec->hwnd);
     }
@@ -81,20 +95,21 @@ WindowRecord* FindWindowRecord(HWND hWnd)
 
 WindowRecord* NewWindowRecord()
 {
+    WindowTable& table = Table();
     size_t index;
-    if (!g_freeSlots.empty()) {
-        index = g_freeSlots.back();
-        g_freeSlots.pop_back();
+    if (!table.freeSlots.empty()) {
+        index = table.freeSlots.back();
+        table.freeSlots.pop_back();
     } else {
-        if (g_slots.size() >= kMaxSlots)
+        if (table.entries.size() >= kMaxSlots)
             return nullptr;
-        g_slots.emplace_back();
-        index = g_slots.size() - 1;
+        table.entries.emplace_back();
+        index = table.entries.size() - 1;
     }
-    Slot& slot = g_slots[index];
+    Slot& slot = table.entries[index];
     slot.rec = std::make_unique<WindowRecord>();
     slot.rec->hwnd = MakeHandle(index, slot.generation);
-    slot.sequence = g_nextSequence++;
+    slot.sequence = table.nextSequence++;
     return slot.rec.get();
 }
 
@@ -103,23 +118,25 @@ void RetireWindowRecord(HWND hWnd, QObject* lifetime)
     Slot* slot = SlotOf(hWnd);
     if (!slot)
         return;
+    WindowTable& table = Table();
     slot->rec->destroyed = true;
-    g_retired.push_back(Retired{std::move(slot->rec), WatchLifetime(lifetime, [] { QueueSweep(); })});
+    table.retired.push_back(Retired{std::move(slot->rec), WatchLifetime(lifetime, [] { QueueSweep(); })});
     slot->generation = uint16_t(slot->generation + 1 == 0 ? 1 : slot->generation + 1);
-    g_freeSlots.insert(g_freeSlots.begin(), size_t(slot - g_slots.data()));  // reused last
+    table.freeSlots.insert(table.freeSlots.begin(), size_t(slot - table.entries.data()));  // reused last
     QueueSweep();
 }
 
 void SweepRetiredRecords()
 {
-    g_sweepQueued = false;
+    WindowTable& table = Table();
+    table.sweepQueued = false;
     // Records freed here may own objects whose destruction retires nothing, but stay safe
     // against re-entry by moving the survivors out first.
     std::vector<Retired> keep;
     std::vector<Retired> drop;
-    for (Retired& r : g_retired)
+    for (Retired& r : table.retired)
         (r.alive && r.alive() ? keep : drop).push_back(std::move(r));
-    g_retired = std::move(keep);
+    table.retired = std::move(keep);
     drop.clear();
 }
 
