@@ -134,13 +134,13 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec)
         return 0;
-    auto* button = qobject_cast<QAbstractButton*>(rec->widget);
+    auto* button = qobject_cast<QAbstractButton*>(rec->client);
     switch (msg) {
     case WM_NCCREATE:
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
         if ((rec = FindWindowRecord(hWnd))) {
-            if (auto* box = qobject_cast<QGroupBox*>(rec->widget))
+            if (auto* box = qobject_cast<QGroupBox*>(rec->client))
                 box->setTitle(ToQt(rec->text));
             else if (button)
                 button->setText(ToQt(rec->text));
@@ -197,7 +197,7 @@ void RegisterButtonClass()
 
 LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code)
 {
-    const HWND parent = ctl.parent;
+    const HWND parent = GetParent(ctl.hwnd);
     return SendMessageA(parent, WM_COMMAND, MAKEWPARAM(ctl.id, code), LPARAM(ctl.hwnd));
 }
 
@@ -205,7 +205,7 @@ LRESULT NotifyParent(const WindowRecord& ctl, UINT code, NMHDR* record)
 {
     if (!record)
         return 0;
-    const HWND parent = ctl.parent;
+    const HWND parent = GetParent(ctl.hwnd);
     record->hwndFrom = ctl.hwnd;
     record->idFrom = UINT_PTR(intptr_t(ctl.id));
     record->code = code;

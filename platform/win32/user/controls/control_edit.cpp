@@ -59,7 +59,7 @@ private:
 
 QLineEdit* EditOf(const WindowRecord& rec)
 {
-    return static_cast<QLineEdit*>(rec.widget);
+    return static_cast<QLineEdit*>(rec.client);
 }
 
 void ApplyReadOnly(QLineEdit* edit, bool readOnly)

@@ -1,6 +1,7 @@
 // Inside the layer only: what the built-in control classes (button, static, edit, list box,
 // list view) share. Controls build on the window manager; the window manager knows nothing of
-// them.
+// them. A control's own widget is its record's client, for a child control and a top-level one
+// alike (which lies in its frame's client area).
 #pragma once
 
 #include <QFrame>
@@ -57,7 +58,8 @@ private:
 // a navy selection with white text whether or not the control has the focus.
 void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle);
 
-// WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent.
+// WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent, as GetParent names
+// it: the owner of a top-level popup control.
 LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
 // WM_NOTIFY sent to the control's parent: the record (an NMHDR or a larger structure that
 // begins with one) gets hwndFrom, idFrom and code filled in here.

@@ -83,7 +83,7 @@ QWidget* CreateStatic(WindowRecord& rec, QWidget* parent)
 LRESULT SetImage(WindowRecord& rec, WPARAM type, HANDLE image)
 {
     auto* state = static_cast<StaticState*>(rec.state.get());
-    auto* label = static_cast<QLabel*>(rec.widget);
+    auto* label = static_cast<QLabel*>(rec.client);
     const HANDLE previous = state->image;
     state->image = image;
     QImage picture;
@@ -108,7 +108,7 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
         if ((rec = FindWindowRecord(hWnd)) && !ShowsImage(*rec))
-            static_cast<QLabel*>(rec->widget)->setText(DisplayText(*rec));
+            static_cast<QLabel*>(rec->client)->setText(DisplayText(*rec));
         return result;
     }
     case STM_SETIMAGE:

@@ -334,7 +334,8 @@ private:
 
 }  // namespace
 
-void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry)
+bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry,
+                           QWidget* (*createControl)(WindowRecord& rec, QWidget* frame))
 {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (rec.exStyle & WS_EX_TOPMOST)
@@ -348,13 +349,22 @@ void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     rec.top->reportedPos = geometry.topLeft();
     rec.top->reportedSize = geometry.size();
     rec.top->normalGeometry = geometry;
-    rec.client = new MouseForwardingWidget(rec.hwnd, frame);
-    rec.top->overlay = new OverlayWidget(rec.hwnd, frame);
     TagWidget(frame, rec.hwnd);
+    if (createControl) {
+        // The control takes its own input; the focus given to the window goes to it.
+        rec.client = createControl(rec, frame);
+        if (!rec.client)
+            return false;
+        frame->setFocusProxy(rec.client);
+    } else {
+        rec.client = new MouseForwardingWidget(rec.hwnd, frame);
+    }
+    rec.top->overlay = new OverlayWidget(rec.hwnd, frame);
     TagWidget(rec.client, rec.hwnd);
     TagWidget(rec.top->overlay, rec.hwnd);
     ResizeSurface(rec);
     LayoutTopLevel(rec);
+    return true;
 }
 
 QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient)

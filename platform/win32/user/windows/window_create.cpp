@@ -167,8 +167,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         parentRec->children.push_back(hWnd);
     } else {
         WindowRecord* ownerRec = FindWindowRecord(owner);
-        CreateTopLevelWidgets(*rec, ownerRec ? ownerRec->widget : nullptr,
-                              DefaultTopLevelGeometry(x, y, width, height));
+        if (!CreateTopLevelWidgets(*rec, ownerRec ? ownerRec->widget : nullptr,
+                                   DefaultTopLevelGeometry(x, y, width, height), cls->createWidget)) {
+            DiscardWindow(hWnd, false);
+            return nullptr;
+        }
     }
 
     CREATESTRUCTA cs{param, inst, menuOrId, parent, height, width, y, x, LONG(style), windowName, className, exStyle};

@@ -38,7 +38,9 @@ struct WindowRecord {
     HWND owner = nullptr;    // top-level windows: the owner
     std::string text;        // window text, program code page
     QWidget* widget = nullptr;  // the whole window: the frame for top-level windows, the control itself for children
-    QWidget* client = nullptr;  // where children live: the client-area widget (== widget for controls)
+    // Where children live: the client-area widget. For a built-in control class it is the
+    // control itself: the whole widget of a child control, filling a top-level one's client area.
+    QWidget* client = nullptr;
     LONG_PTR userData = 0;      // GWLP_USERDATA
     LONG_PTR msgResult = 0;     // DWLP_MSGRESULT of dialogs
     HFONT font = nullptr;       // WM_SETFONT / WM_GETFONT
@@ -63,8 +65,9 @@ struct WindowRecord {
 WindowRecord* FindWindowRecord(HWND hWnd);
 
 // A built-in window class. createWidget builds the control's Qt widget as a child of
-// parentClient (the parent's client widget); the window manager then sets its geometry,
-// visibility, enabled state and font from the CreateWindowEx arguments and styles.
+// parentClient: the parent's client widget for a child window, which the window manager then
+// gives its geometry, visibility and enabled state from the CreateWindowEx arguments and styles;
+// the frame of a top-level window, where it becomes the client area.
 struct BuiltinClass {
     const char* name;
     WNDPROC proc;

@@ -79,7 +79,11 @@ struct TopLevelState {
     bool trackedPressed = false;
     QPoint grabOffset;           // cursor minus window position during a move
 };
-void CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry);
+// The frame, the client area and the surface of a new top-level window. createControl, when
+// given, builds the client area as a built-in class's control (a top-level button or list);
+// false when it could not.
+bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry,
+                           QWidget* (*createControl)(WindowRecord& rec, QWidget* frame));
 // The widget of a child window of a program's class: its mouse input becomes messages.
 QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient);
 // Places the client area and the overlay after a size or style change.

@@ -1,0 +1,231 @@
+// The built-in control classes as top-level windows, as Windows allows them: the control fills
+// the window's client area, follows its size, answers its own messages and notifies the
+// window's owner, which GetParent names for a popup.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/commctl.h"
+#include "platform/win32/testing.h"
+#include "platform/win32/user.h"
+#include "platform/win32/user/windows/window_internal.h"
+
+namespace {
+
+constexpr char kOwnerClass[] = "KvTopLevelControlOwner";
+
+struct Command {
+    UINT code;
+    HWND from;
+};
+std::vector<Command> g_commands;
+
+LRESULT CALLBACK OwnerProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND)
+        g_commands.push_back({HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+struct Case {
+    const char* className;
+    DWORD style;  // the class's own styles
+};
+const Case kCases[] = {
+    {"STATIC", SS_LEFT},
+    {"STATIC", SS_CENTER | SS_NOTIFY},
+    {"BUTTON", BS_PUSHBUTTON},
+    {"BUTTON", BS_AUTOCHECKBOX},
+    {"BUTTON", BS_GROUPBOX},
+    {"EDIT", ES_LEFT},
+    {"LISTBOX", LBS_NOTIFY | WS_VSCROLL},
+    {"SysListView32", LVS_REPORT},
+};
+// A popup with a frame and caption, owned; an overlapped window of no owner.
+const DWORD kFrames[] = {WS_POPUP | WS_CAPTION | WS_BORDER, WS_OVERLAPPED | WS_CAPTION};
+
+class TopLevelControls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &OwnerProc;
+        wc.lpszClassName = kOwnerClass;
+        RegisterClassA(&wc);
+    }
+    void SetUp() override
+    {
+        g_commands.clear();
+        m_owner = CreateWindowExA(0, kOwnerClass, "owner", WS_POPUP | WS_VISIBLE, 300, 300, 80, 60, nullptr, nullptr,
+                                  nullptr, nullptr);
+        ASSERT_NE(m_owner, nullptr);
+    }
+    void TearDown() override
+    {
+        for (HWND w : m_made)
+            DestroyWindow(w);
+        DestroyWindow(m_owner);
+        kv::testing::ProcessEvents();
+    }
+
+    HWND Make(const char* className, DWORD style, bool owned = true)
+    {
+        const HWND w = CreateWindowExA(0, className, "文字", style | WS_VISIBLE, 20, 20, 200, 120,
+                                       owned ? m_owner : nullptr, nullptr, nullptr, nullptr);
+        if (w)
+            m_made.push_back(w);
+        kv::testing::ProcessEvents();
+        return w;
+    }
+    // The control's widget lies exactly over the window's client area.
+    static void ExpectFillsClientArea(HWND w)
+    {
+        const kv::win::WindowRecord* rec = kv::win::FindWindowRecord(w);
+        ASSERT_NE(rec, nullptr);
+        ASSERT_NE(rec->client, nullptr);
+        RECT client{};
+        GetClientRect(w, &client);
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        RECT window{};
+        GetWindowRect(w, &window);
+        EXPECT_EQ(rec->client->geometry(), QRect(origin.x - window.left, origin.y - window.top, client.right, client.bottom));
+        EXPECT_TRUE(rec->client->isVisible());
+    }
+
+    HWND m_owner = nullptr;
+    std::vector<HWND> m_made;
+};
+
+TEST_F(TopLevelControls, EveryClassIsMadeAndDestroyedInEitherFrameAndFillsItsClientArea)
+{
+    for (const Case& c : kCases) {
+        for (DWORD frame : kFrames) {
+            SCOPED_TRACE(std::string(c.className) + " style " + std::to_string(c.style) + " frame " + std::to_string(frame));
+            const HWND w = Make(c.className, frame | c.style, frame & WS_POPUP);
+            ASSERT_NE(w, nullptr);
+            char name[32] = {};
+            GetClassNameA(w, name, sizeof(name));
+            EXPECT_STREQ(name, c.className);
+            EXPECT_EQ(GetParent(w), (frame & WS_POPUP) ? m_owner : nullptr);
+            ExpectFillsClientArea(w);
+
+            // The text goes to the control and comes back unchanged.
+            EXPECT_TRUE(SetWindowTextA(w, "标题"));
+            char text[32] = {};
+            GetWindowTextA(w, text, sizeof(text));
+            EXPECT_STREQ(text, "标题");
+
+            // A new size moves the control with the client area.
+            SetWindowPos(w, nullptr, 0, 0, 260, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            kv::testing::ProcessEvents();
+            ExpectFillsClientArea(w);
+
+            EXPECT_TRUE(DestroyWindow(w));
+            EXPECT_FALSE(IsWindow(w));
+            m_made.pop_back();
+            kv::testing::ProcessEvents();
+        }
+    }
+}
+
+TEST_F(TopLevelControls, ButtonsClickAndCheckAndNotifyTheOwner)
+{
+    const HWND push = Make("BUTTON", WS_POPUP | WS_CAPTION | BS_PUSHBUTTON);
+    ASSERT_NE(push, nullptr);
+    SendMessageA(push, BM_CLICK, 0, 0);
+    // A real click in the middle of the client area, where the button lies.
+    RECT client{};
+    GetClientRect(push, &client);
+    kv::testing::MouseClick(push, POINT{client.right / 2, client.bottom / 2});
+    kv::testing::ProcessEvents();
+    ASSERT_EQ(g_commands.size(), 2u);
+    for (const Command& c : g_commands) {
+        EXPECT_EQ(c.code, UINT(BN_CLICKED));
+        EXPECT_EQ(c.from, push);
+    }
+
+    const HWND check = Make("BUTTON", WS_POPUP | WS_CAPTION | BS_AUTOCHECKBOX);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    // Without an owner there is nobody to notify, and the click is still harmless.
+    g_commands.clear();
+    const HWND alone = Make("BUTTON", WS_OVERLAPPED | WS_CAPTION | BS_PUSHBUTTON, false);
+    ASSERT_NE(alone, nullptr);
+    SendMessageA(alone, BM_CLICK, 0, 0);
+    EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(TopLevelControls, EditTakesTheFocusAndTypedText)
+{
+    const HWND edit = Make("EDIT", WS_POPUP | WS_CAPTION | ES_LEFT);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextA(edit, "");
+    SetFocus(edit);
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(GetFocus(), edit);
+    g_commands.clear();
+    kv::testing::KeyPress(nullptr, 'K');
+    kv::testing::KeyPress(nullptr, 'V');
+    kv::testing::ProcessEvents();
+    char text[16] = {};
+    GetWindowTextA(edit, text, sizeof(text));
+    EXPECT_STREQ(text, "kv");
+    ASSERT_FALSE(g_commands.empty());
+    EXPECT_EQ(g_commands.back().code, UINT(EN_CHANGE));
+    EXPECT_EQ(g_commands.back().from, edit);
+
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    DWORD start = 9, end = 9;
+    SendMessageA(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 2u);
+
+    // What a user sees: the edit's white field over the whole client area, not the frame's face.
+    RECT client{};
+    GetClientRect(edit, &client);
+    POINT corner{client.right - 3, client.bottom - 3};
+    ClientToScreen(edit, &corner);
+    RECT window{};
+    GetWindowRect(edit, &window);
+    EXPECT_EQ(kv::testing::ShownPixel(edit, POINT{corner.x - window.left, corner.y - window.top}), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(TopLevelControls, ListsKeepTheirItems)
+{
+    const HWND box = Make("LISTBOX", WS_POPUP | WS_CAPTION | LBS_NOTIFY);
+    ASSERT_NE(box, nullptr);
+    for (const char* item : {"甲", "乙", "丙"})
+        SendMessageA(box, LB_ADDSTRING, 0, LPARAM(item));
+    EXPECT_EQ(SendMessageA(box, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageA(box, LB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendMessageA(box, LB_GETCURSEL, 0, 0), 1);
+    char text[8] = {};
+    SendMessageA(box, LB_GETTEXT, 2, LPARAM(text));
+    EXPECT_STREQ(text, "丙");
+
+    const HWND list = Make("SysListView32", WS_POPUP | WS_CAPTION | LVS_REPORT);
+    ASSERT_NE(list, nullptr);
+    char heading[] = "名称";
+    LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 80, heading, 0, 0};
+    EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 0, LPARAM(&column)), 0);
+    char cell[] = "行";
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = cell;
+    EXPECT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, LPARAM(&item)), 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 1);
+    char back[8] = {};
+    LVITEMA get{};
+    get.iSubItem = 0;
+    get.pszText = back;
+    get.cchTextMax = sizeof(back);
+    SendMessageA(list, LVM_GETITEMTEXTA, 0, LPARAM(&get));
+    EXPECT_STREQ(back, "行");
+}
+
+}  // namespace
