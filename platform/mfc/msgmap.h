@@ -37,6 +37,25 @@ public:
     virtual const AFX_MSGMAP* GetMessageMap() const;
 };
 
+namespace kv::mfc {
+// The class whose maps the last look-up walked, and whether they hold no entry at all. Most
+// controls a program wraps add no handler: every message they are sent is answered here.
+struct LastChain {
+    const AFX_MSGMAP* map = nullptr;
+    bool empty = false;
+};
+inline thread_local LastChain t_lastChain;
+const AFX_MSGMAP_ENTRY* LookUpMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
+}  // namespace kv::mfc
+
+inline const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
+{
+    const AFX_MSGMAP* map = GetMessageMap();
+    if (map == kv::mfc::t_lastChain.map && kv::mfc::t_lastChain.empty)
+        return nullptr;
+    return kv::mfc::LookUpMessageEntry(map, message, code, id);
+}
+
 #define afx_msg
 
 #define DECLARE_MESSAGE_MAP()                    \

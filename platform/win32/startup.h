@@ -9,5 +9,9 @@ void InitializeGui(int& argc, char** argv);
 // the windows that are left. A process may also end without it: what is left is then
 // reclaimed with the process.
 void ShutdownGui();
-bool IsGuiThread();
+
+// True on the thread that started the GUI, from then on (after ShutdownGui too). Asked on every
+// message sent, so it is a flag of the thread rather than a look-up of its id.
+inline thread_local bool t_isGuiThread = false;
+inline bool IsGuiThread() { return t_isGuiThread; }
 }  // namespace kv

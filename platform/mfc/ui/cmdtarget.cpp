@@ -55,19 +55,11 @@ bool ChainIsEmpty(const AFX_MSGMAP* map)
     return true;
 }
 
-// Most controls a program wraps add no handler at all (a CListCtrl member): every message
-// they are sent passes through here, and is answered at once.
-struct LastChain {
-    const AFX_MSGMAP* map = nullptr;
-    bool empty = false;
-};
-thread_local LastChain t_lastChain;
-
 }  // namespace
 
-namespace {
+namespace kv::mfc {
 
-[[gnu::noinline]] const AFX_MSGMAP_ENTRY* LookUp(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
+const AFX_MSGMAP_ENTRY* LookUpMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id)
 {
     if (map != t_lastChain.map)
         t_lastChain = LastChain{map, ChainIsEmpty(map)};
@@ -79,16 +71,7 @@ namespace {
     return slot.entry;
 }
 
-}  // namespace
-
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const
-{
-    const AFX_MSGMAP* map = GetMessageMap();
-    // The common case, a control without handlers, stays a few instructions.
-    if (map == t_lastChain.map && t_lastChain.empty)
-        return nullptr;
-    return LookUp(map, message, code, id);
-}
+}  // namespace kv::mfc
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam)
 {

@@ -19,27 +19,29 @@ public:
     HandleMap(const HandleMap&) = delete;
     HandleMap& operator=(const HandleMap&) = delete;
 
-    // A run of messages goes to one window: the last answer is kept.
+    // A run of messages goes to one window: the last answer is kept, where it is read without
+    // reaching the thread's map (there is one map of each kind per thread).
+    static Object* LastPermanent(Handle h) { return h == t_lastHandle && h != nullptr ? t_lastObject : nullptr; }
     Object* LookupPermanent(Handle h) const
     {
-        if (h == m_lastHandle && h != nullptr)
-            return m_lastObject;
+        if (Object* obj = LastPermanent(h))
+            return obj;
         const auto it = m_permanent.find(h);
         if (it == m_permanent.end())
             return nullptr;
-        m_lastHandle = h;
-        m_lastObject = it->second;
+        t_lastHandle = h;
+        t_lastObject = it->second;
         return it->second;
     }
     void SetPermanent(Handle h, Object* obj)
     {
         m_permanent[h] = obj;
-        m_lastHandle = nullptr;
+        t_lastHandle = nullptr;
     }
     void RemovePermanent(Handle h)
     {
         m_permanent.erase(h);
-        m_lastHandle = nullptr;
+        t_lastHandle = nullptr;
     }
 
     // The attached object, else the temporary wrapper, made on first request (by `make`, when
@@ -99,8 +101,8 @@ private:
     }
 
     std::unordered_map<Handle, Object*> m_permanent;
-    mutable Handle m_lastHandle = nullptr;
-    mutable Object* m_lastObject = nullptr;
+    static inline thread_local Handle t_lastHandle = nullptr;
+    static inline thread_local Object* t_lastObject = nullptr;
     TempMap m_temporary;
 };
 

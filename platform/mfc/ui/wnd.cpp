@@ -46,7 +46,12 @@ CWnd::~CWnd()
     }
 }
 
-CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return Windows().LookupPermanent(hWnd); }
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    if (CWnd* wnd = kv::mfc::WindowMap::LastPermanent(hWnd))
+        return wnd;
+    return Windows().LookupPermanent(hWnd);
+}
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return Windows().FromHandle(hWnd); }
 
@@ -156,8 +161,9 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // What CallWindowProcA would do, without its call on every message of a subclassed control.
     if (m_pfnSuper != nullptr)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+        return m_pfnSuper(m_hWnd, message, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 

@@ -31,9 +31,11 @@ size_t ShownTextLength(const char* text)
 
 void ListCells::InsertRow(int row)
 {
-    if (row == m_rows)
-        m_cells.resize(m_cells.size() + (size_t)m_columns);
-    else
+    if (row == m_rows) {
+        // One cell at a time: the vector's own resize is a call per row.
+        for (int col = 0; col < m_columns; ++col)
+            m_cells.emplace_back();
+    } else
         m_cells.insert(m_cells.begin() + (ptrdiff_t)Index(row, 0), (size_t)m_columns, Cell{});
     ++m_rows;
 }
@@ -104,26 +106,18 @@ void ListCells::Set(int row, int col, const char* text)
     if (length != 0)
         std::memcpy(cell.text, text, length);
     cell.length = (uint32_t)length;
-    if (grows)
+    if (grows && m_garbage != 0)  // a list being filled replaces no text
         CompactIfWasteful();
 }
 
-char* ListCells::Allocate(size_t bytes)
+// Out of line: once per block, while the carving below runs for every text.
+void ListCells::StartBlock(size_t bytes)
 {
-    if (bytes == 0)
-        return nullptr;
-    if (m_left < bytes) {
-        m_blockBytes = std::min(kLargestBlock, std::max(kFirstBlock, m_blockBytes * 2));
-        const size_t size = std::max(m_blockBytes, bytes);
-        m_blocks.push_back(std::make_unique<char[]>(size));
-        m_next = m_blocks.back().get();
-        m_left = size;
-    }
-    char* text = m_next;
-    m_next += bytes;
-    m_left -= bytes;
-    m_pooled += bytes;
-    return text;
+    m_blockBytes = std::min(kLargestBlock, std::max(kFirstBlock, m_blockBytes * 2));
+    const size_t size = std::max(m_blockBytes, bytes);
+    m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));  // not zeroed: every byte is written before it is read
+    m_next = m_blocks.back().get();
+    m_left = size;
 }
 
 // Copies the live texts into a fresh pool once the replaced ones outweigh them.

@@ -50,7 +50,20 @@ private:
     };
 
     size_t Index(int row, int col) const { return (size_t)row * (size_t)m_columns + (size_t)col; }
-    char* Allocate(size_t bytes);
+    // Carves `bytes` out of the pool (nullptr for none).
+    char* Allocate(size_t bytes)
+    {
+        if (bytes == 0)
+            return nullptr;
+        if (m_left < bytes)
+            StartBlock(bytes);
+        char* text = m_next;
+        m_next += bytes;
+        m_left -= bytes;
+        m_pooled += bytes;
+        return text;
+    }
+    [[gnu::noinline]] void StartBlock(size_t bytes);
     void Forget(const Cell& cell) { m_garbage += cell.room; }
     void CompactIfWasteful();
 

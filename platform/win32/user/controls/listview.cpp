@@ -320,6 +320,7 @@ public:
     }
 
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
+    [[gnu::noinline]] LRESULT OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 
     bool ShowsSelectionIn(int column) const
     {
@@ -678,11 +679,34 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     return size;
 }
 
+// The messages that fill a list, on a short path of their own: a program sends one per cell.
 LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
+{
+    if (msg == LVM_SETITEMTEXTA) {
+        *handled = true;
+        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
+        return item != nullptr && m_model->SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
+    }
+    if (msg == LVM_INSERTITEMA) {
+        *handled = true;
+        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
+        if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
+            return -1;
+        const int row = m_model->InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
+        if (item->mask & LVIF_STATE) {
+            m_model->Flush();
+            SetState(row, item->state, item->stateMask);
+        }
+        return row;
+    }
+    return OtherMessage(msg, wParam, lParam, handled);
+}
+
+LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
     *handled = true;
     // Whatever looks at the view's rows (selection, geometry) needs the appended rows shown.
-    if (msg != LVM_INSERTITEMA && msg != LVM_SETITEMTEXTA && msg != LVM_GETITEMTEXTA && msg != LVM_GETITEMCOUNT)
+    if (msg != LVM_GETITEMTEXTA && msg != LVM_GETITEMCOUNT)
         m_model->Flush();
 
     switch (msg) {
@@ -703,21 +727,6 @@ LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
         return SetColumnWidth((int)wParam, (short)LOWORD(lParam));
     case LVM_GETCOLUMNWIDTH:
         return m_model->ColumnAt((int)wParam) ? header()->sectionSize((int)wParam) : 0;
-    case LVM_INSERTITEMA: {
-        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
-        if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
-            return -1;
-        const int row = m_model->InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
-        if (item->mask & LVIF_STATE) {
-            m_model->Flush();
-            SetState(row, item->state, item->stateMask);
-        }
-        return row;
-    }
-    case LVM_SETITEMTEXTA: {
-        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
-        return item != nullptr && m_model->SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
-    }
     case LVM_GETITEMTEXTA: {
         LVITEMA* item = reinterpret_cast<LVITEMA*>(lParam);
         if (item == nullptr)

@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QTranslator>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/startup.h"
@@ -17,7 +16,6 @@ namespace {
 
 enum class GuiState { NotStarted, Running, Ended };
 std::atomic<GuiState> g_state{GuiState::NotStarted};
-std::atomic<std::thread::id> g_guiThread{};
 
 }  // namespace
 
@@ -74,7 +72,6 @@ void InitializeGui(int& argc, char** argv)
     new QApplication(s_argc, s_argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
 
-    g_guiThread = std::this_thread::get_id();
     KeepNoToolkitSettings();
     SpeakTheProgramsLanguage();
     kv::win::OpenGuiBridge();
@@ -84,6 +81,7 @@ void InitializeGui(int& argc, char** argv)
     kv::win::RegisterControlClasses();
     kv::win::RegisterDialogHostClass();
     g_state = GuiState::Running;
+    t_isGuiThread = true;
 }
 
 void ShutdownGui()
@@ -97,11 +95,6 @@ void ShutdownGui()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     kv::win::SweepRetiredRecords();
     // The application object stays: objects destroyed at exit may still hold toolkit values.
-}
-
-bool IsGuiThread()
-{
-    return g_state.load() != GuiState::NotStarted && g_guiThread.load() == std::this_thread::get_id();
 }
 
 }  // namespace kv

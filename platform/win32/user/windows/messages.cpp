@@ -24,6 +24,13 @@ void TakeQuit(LPMSG msg)
     }
 }
 
+// Out of line, so the GUI thread's own sends (every message of a list being filled) set up no
+// call across threads.
+[[gnu::noinline]] LRESULT SendFromOtherThread(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return RunOnGuiThread([=] { return SendMessageA(hWnd, msg, wParam, lParam); });
+}
+
 }  // namespace
 
 bool QuitPending()
@@ -38,7 +45,7 @@ using namespace kv::win;
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!kv::IsGuiThread())
-        return RunOnGuiThread([=] { return SendMessageA(hWnd, msg, wParam, lParam); });
+        return SendFromOtherThread(hWnd, msg, wParam, lParam);
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !rec->proc)
         return 0;

@@ -61,8 +61,20 @@ struct WindowRecord {
     ~WindowRecord();
 };
 
-// The record of a live window, or nullptr for a null, stale or destroyed handle.
-WindowRecord* FindWindowRecord(HWND hWnd);
+// The record of a live window, or nullptr for a null, stale or destroyed handle. A run of
+// messages goes to one window, so the last record found is kept; retiring a record forgets it.
+WindowRecord* FindWindowRecordInTable(HWND hWnd);
+struct LastFoundRecord {
+    HWND hwnd = nullptr;
+    WindowRecord* rec = nullptr;
+};
+extern LastFoundRecord g_lastFoundRecord;
+inline WindowRecord* FindWindowRecord(HWND hWnd)
+{
+    if (hWnd == g_lastFoundRecord.hwnd && hWnd != nullptr)
+        return g_lastFoundRecord.rec;
+    return FindWindowRecordInTable(hWnd);
+}
 
 // A built-in window class. createWidget builds the control's Qt widget as a child of
 // parentClient: the parent's client widget for a child window, which the window manager then

@@ -87,10 +87,15 @@ std::vector<HWND> WindowsWhere(bool topLevelOnly)
 
 }  // namespace
 
-WindowRecord* FindWindowRecord(HWND hWnd)
+LastFoundRecord g_lastFoundRecord;
+
+WindowRecord* FindWindowRecordInTable(HWND hWnd)
 {
     Slot* slot = SlotOf(hWnd);
-    return slot && !slot->rec->destroyed ? slot->rec.get() : nullptr;
+    if (!slot || slot->rec->destroyed)
+        return nullptr;
+    g_lastFoundRecord = LastFoundRecord{hWnd, slot->rec.get()};
+    return slot->rec.get();
 }
 
 WindowRecord* NewWindowRecord()
@@ -120,6 +125,8 @@ void RetireWindowRecord(HWND hWnd, QObject* lifetime)
         return;
     WindowTable& table = Table();
     slot->rec->destroyed = true;
+    if (g_lastFoundRecord.rec == slot->rec.get())
+        g_lastFoundRecord = LastFoundRecord{};
     table.retired.push_back(Retired{std::move(slot->rec), WatchLifetime(lifetime, [] { QueueSweep(); })});
     slot->generation = uint16_t(slot->generation + 1 == 0 ? 1 : slot->generation + 1);
     table.freeSlots.insert(table.freeSlots.begin(), size_t(slot - table.entries.data()));  // reused last
