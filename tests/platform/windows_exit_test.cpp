@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/kernel.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/user.h"
 
@@ -31,16 +32,24 @@ HWND OpenDialog()
 
 // What a program's static objects do on the way out, as MFC's CFont and CWnd do in their
 // destructors: made before the GUI side starts, so they are destroyed after everything the
-// layer made later.
+// layer made later. A CBT hook left installed sees the window go. Anything amiss ends the
+// process with code 3.
+bool g_hookSawDestroy = false;
+LRESULT CALLBACK CbtProc(int code, WPARAM, LPARAM)
+{
+    g_hookSawDestroy |= code == HCBT_DESTROYWND;
+    return 0;
+}
+
 struct FreedAtExit {
     HGDIOBJ object = nullptr;
     HWND window = nullptr;
     ~FreedAtExit()
     {
-        if (object)
-            DeleteObject(object);
-        if (window)
-            DestroyWindow(window);
+        if (object && !DeleteObject(object))
+            std::_Exit(3);
+        if (window && (!DestroyWindow(window) || IsWindow(window) || !g_hookSawDestroy))
+            std::_Exit(3);
     }
 } g_freedAtExit;
 
@@ -56,7 +65,8 @@ void ExitLeavingStaticsToFree()
 {
     g_freedAtExit.object = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 134, 0, 0, 0, 0, "宋体");
     g_freedAtExit.window = OpenDialog();
-    std::exit(g_freedAtExit.object && g_freedAtExit.window ? 0 : 1);
+    const bool hooked = SetWindowsHookExA(WH_CBT, &CbtProc, nullptr, GetCurrentThreadId()) != nullptr;
+    std::exit(g_freedAtExit.object && g_freedAtExit.window && hooked ? 0 : 1);
 }
 
 TEST(ExitWithoutShutdown, WithLiveAndRetiredWindows)

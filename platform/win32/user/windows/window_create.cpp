@@ -12,13 +12,19 @@ struct Hook {
     HHOOK handle;
     HOOKPROC proc;
 };
-std::vector<Hook> g_cbtHooks;  // newest first
+// Newest first. Never destroyed, as the window table: a static object's destructor may still
+// destroy a window at exit, which calls the hooks.
+std::vector<Hook>& CbtHooks()
+{
+    static std::vector<Hook>* const hooks = new std::vector<Hook>;
+    return *hooks;
+}
 
 LRESULT CallCbtHooks(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (g_cbtHooks.empty())
+    if (CbtHooks().empty())
         return 0;
-    const Hook first = g_cbtHooks.front();
+    const Hook first = CbtHooks().front();
     return first.proc(code, wParam, lParam);
 }
 
@@ -245,23 +251,25 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD)
         return nullptr;
     static uintptr_t nextHook = 0x100;
     const HHOOK handle = reinterpret_cast<HHOOK>(nextHook++);
-    g_cbtHooks.insert(g_cbtHooks.begin(), Hook{handle, proc});
+    CbtHooks().insert(CbtHooks().begin(), Hook{handle, proc});
     return handle;
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook)
 {
-    const auto it = std::find_if(g_cbtHooks.begin(), g_cbtHooks.end(), [hook](const Hook& h) { return h.handle == hook; });
-    if (it == g_cbtHooks.end())
+    std::vector<Hook>& hooks = CbtHooks();
+    const auto it = std::find_if(hooks.begin(), hooks.end(), [hook](const Hook& h) { return h.handle == hook; });
+    if (it == hooks.end())
         return FALSE;
-    g_cbtHooks.erase(it);
+    hooks.erase(it);
     return TRUE;
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
 {
-    const auto it = std::find_if(g_cbtHooks.begin(), g_cbtHooks.end(), [hook](const Hook& h) { return h.handle == hook; });
-    if (it == g_cbtHooks.end() || it + 1 == g_cbtHooks.end())
+    const std::vector<Hook>& hooks = CbtHooks();
+    const auto it = std::find_if(hooks.begin(), hooks.end(), [hook](const Hook& h) { return h.handle == hook; });
+    if (it == hooks.end() || it + 1 == hooks.end())
         return 0;
     const Hook next = *(it + 1);
     return next.proc(code, wParam, lParam);
