@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/commctl.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/user.h"
 #include "platform/win32/user/windows/window_internal.h"
@@ -193,6 +194,27 @@ TEST_F(TopLevelControls, EditTakesTheFocusAndTypedText)
     RECT window{};
     GetWindowRect(edit, &window);
     EXPECT_EQ(kv::testing::ShownPixel(edit, POINT{corner.x - window.left, corner.y - window.top}), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(TopLevelControls, ABitmapStaticFitsItsFrameAroundTheBitmap)
+{
+    const HWND picture = Make("STATIC", WS_POPUP | WS_CAPTION | WS_BORDER | SS_BITMAP);
+    ASSERT_NE(picture, nullptr);
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 30);
+    ReleaseDC(nullptr, screen);
+    ASSERT_NE(bitmap, nullptr);
+    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)), bitmap);
+    RECT client{};
+    GetClientRect(picture, &client);
+    EXPECT_EQ(client.right, 40);
+    EXPECT_EQ(client.bottom, 30);
+    ExpectFillsClientArea(picture);
+    DestroyWindow(picture);
+    m_made.pop_back();
+    DeleteObject(bitmap);
 }
 
 TEST_F(TopLevelControls, ListsKeepTheirItems)

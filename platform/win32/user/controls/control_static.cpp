@@ -92,9 +92,16 @@ LRESULT SetImage(WindowRecord& rec, WPARAM type, HANDLE image)
     else if (type == IMAGE_ICON)
         picture = IconImage(static_cast<HICON>(image), GetSystemMetrics(SM_CXICON));
     label->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
-    // A bitmap static takes the size of its bitmap, from its top-left corner.
-    if (!picture.isNull())
-        label->resize(picture.size());
+    // A bitmap static takes the size of its bitmap, from its top-left corner; a top-level one
+    // grows its frame around it.
+    if (!picture.isNull()) {
+        if (rec.top) {
+            const QSize window = WindowSizeForClient(rec.style, rec.exStyle, picture.size());
+            SetWindowPos(rec.hwnd, nullptr, 0, 0, window.width(), window.height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            label->resize(picture.size());
+        }
+    }
     return reinterpret_cast<LRESULT>(previous);
 }
 
