@@ -43,8 +43,8 @@ const Case kCases[] = {
     {"LISTBOX", LBS_NOTIFY | WS_VSCROLL},
     {"SysListView32", LVS_REPORT},
 };
-// A popup with a frame and caption, owned; an overlapped window of no owner.
-const DWORD kFrames[] = {WS_POPUP | WS_CAPTION | WS_BORDER, WS_OVERLAPPED | WS_CAPTION};
+// Popups with a frame and caption and with none, owned; an overlapped window of no owner.
+const DWORD kFrames[] = {WS_POPUP | WS_CAPTION | WS_BORDER, WS_POPUP, WS_OVERLAPPED | WS_CAPTION};
 
 class TopLevelControls : public ::testing::Test {
 protected:
@@ -99,7 +99,7 @@ protected:
     std::vector<HWND> m_made;
 };
 
-TEST_F(TopLevelControls, EveryClassIsMadeAndDestroyedInEitherFrameAndFillsItsClientArea)
+TEST_F(TopLevelControls, EveryClassIsMadeAndDestroyedInEveryFrameAndFillsItsClientArea)
 {
     for (const Case& c : kCases) {
         for (DWORD frame : kFrames) {
@@ -166,11 +166,14 @@ TEST_F(TopLevelControls, EditTakesTheFocusAndTypedText)
     const HWND edit = Make("EDIT", WS_POPUP | WS_CAPTION | ES_LEFT);
     ASSERT_NE(edit, nullptr);
     SetWindowTextA(edit, "");
+    // Shown and so activated, the window has the keyboard, and so its edit.
+    EXPECT_EQ(GetActiveWindow(), edit);
+    kv::testing::KeyPress(nullptr, 'K');
+    SetFocus(nullptr);
     SetFocus(edit);
     kv::testing::ProcessEvents();
     EXPECT_EQ(GetFocus(), edit);
     g_commands.clear();
-    kv::testing::KeyPress(nullptr, 'K');
     kv::testing::KeyPress(nullptr, 'V');
     kv::testing::ProcessEvents();
     char text[16] = {};
