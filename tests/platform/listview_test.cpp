@@ -1,7 +1,10 @@
 // SysListView32 in report view, in a modeless dialog that records the notifications it gets.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QImage>
 #include <QPixmap>
 
@@ -53,11 +56,11 @@ int Count(UINT code)
 // A dialog holding one list view with the given styles, three columns and `rows` rows.
 class ListViewTest : public ::testing::Test {
 protected:
-    void Open(DWORD listStyle, int rows = 5)
+    void Open(DWORD listStyle, int rows = 5, DWORD dialogVisible = WS_VISIBLE)
     {
         m_item = {kListId, "SysListView32", "", 5, 5, 190, 140,
                   (DWORD)(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT) | listStyle, 0, 0};
-        m_tmpl = {"Lists", 0, 0, 200, 150, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT, 0, "MS Shell Dlg", 8, 400,
+        m_tmpl = {"Lists", 0, 0, 200, 150, (DWORD)(WS_POPUP | dialogVisible | WS_CAPTION | DS_SETFONT), 0, "MS Shell Dlg", 8, 400,
                   0, 1, &m_item, 1};
         g_notes.clear();
         m_dlg = CreateDialogIndirectParamA(nullptr, &m_tmpl, nullptr, &RecordingProc, 0);
@@ -158,6 +161,46 @@ TEST_F(ListViewTest, HoldsAHundredThousandRowsAndFindsTheLast)
     hit.pt = Middle(kRows - 1);
     EXPECT_EQ(SendMessageA(m_hList, LVM_HITTEST, 0, (LPARAM)&hit), kRows - 1);
     EXPECT_EQ(hit.flags & LVHT_ONITEM, (UINT)LVHT_ONITEMLABEL);
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// As a dialog filled in WM_INITDIALOG is first shown.
+TEST_F(ListViewTest, AListFilledBeforeItsDialogShowsIsPaintedOnceWithItsScrollBar)
+{
+    Open(0, 0, 0);
+    auto* view = qobject_cast<QAbstractScrollArea*>(kv::win::FindWindowRecord(m_hList)->widget);
+    ASSERT_NE(view, nullptr);
+    for (int r = 0; r < 500; ++r) {
+        m_list.InsertItem(r, std::to_string(r).c_str());
+        m_list.SetItemText(r, 1, "x");
+    }
+    PaintCounter counter(view->viewport());
+    ShowWindow(m_dlg, SW_SHOW);
+    kv::testing::ProcessEvents();
+    // Not once without the scroll bar and again with it.
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(m_list.GetItemCount(), 500);
+    EXPECT_EQ(m_list.GetItemText(499, 0), "499");
+
+    // Emptied again, the scroll bar goes.
+    m_list.DeleteAllItems();
+    kv::testing::ProcessEvents();
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
 }
 
 TEST_F(ListViewTest, InsertItemAppendsPastTheEndAndTextIsCutToTheBuffer)

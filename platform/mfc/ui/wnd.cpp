@@ -46,11 +46,18 @@ CWnd::~CWnd()
     }
 }
 
+namespace {
+
+// Out of line, so the common case above it stays a compare.
+[[gnu::noinline]] CWnd* LookUpPermanent(HWND hWnd) { return Windows().LookupPermanent(hWnd); }
+
+}  // namespace
+
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (CWnd* wnd = kv::mfc::WindowMap::LastPermanent(hWnd))
         return wnd;
-    return Windows().LookupPermanent(hWnd);
+    return LookUpPermanent(hWnd);
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return Windows().FromHandle(hWnd); }

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,11 @@ public:
         int subItem = 0;
     };
 
-    explicit ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+    // `afterQueuedFlush` runs once the view has heard of the rows appended in one turn.
+    ListModel(QObject* parent, std::function<void()> afterQueuedFlush)
+        : QAbstractTableModel(parent), m_afterQueuedFlush(std::move(afterQueuedFlush))
+    {
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_shownRows; }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
@@ -200,13 +205,22 @@ private:
         if (m_flushQueued)
             return;
         m_flushQueued = true;
-        QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_flushQueued)
+                    return;  // a message flushed already, or the rows went
+                Flush();
+                m_afterQueuedFlush();
+            },
+            Qt::QueuedConnection);
     }
 
     std::vector<Column> m_columns;
     ListCells m_cells;
     int m_shownRows = 0;
     bool m_flushQueued = false;
+    std::function<void()> m_afterQueuedFlush;
 };
 
 // The column headers: a title too wide for its column ends in an ellipsis, as a cell's text
@@ -274,7 +288,7 @@ private:
 class ListView final : public QTreeView {
 public:
     ListView(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent)
-        : QTreeView(parent), m_hwnd(hwnd), m_style(style), m_model(new ListModel(this))
+        : QTreeView(parent), m_hwnd(hwnd), m_style(style), m_model(new ListModel(this, [this] { SettleRows(); }))
     {
         setHeader(new ListHeader(this));
         setModel(m_model);
@@ -399,6 +413,16 @@ protected:
     }
 
 private:
+    // The rows a fill appended are laid out and the scroll bars follow them now, before the view
+    // is next painted: left to the toolkit, it paints the view once as it was and once more
+    // when the vertical scroll bar it shows later takes its room.
+    void SettleRows()
+    {
+        executeDelayedItemsLayout();
+        if (isVisible())
+            setVerticalScrollBarPolicy(verticalScrollBarPolicy());  // lays the scroll bars out at once
+    }
+
     // Grid lines run through the whole client area, below the last row too.
     void PaintGrid()
     {
