@@ -14,8 +14,7 @@ namespace {
 // The messages being dispatched on this thread, innermost first: what Default() passes on.
 // Each frame lives on the stack of the AfxWndProc that dispatches it.
 struct CurrentMessage {
-    CurrentMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-        : msg{hWnd, message, wParam, lParam, 0, {0, 0}}, outer(t_innermost)
+    CurrentMessage(UINT msg, WPARAM wp, LPARAM lp) : message(msg), wParam(wp), lParam(lp), outer(t_innermost)
     {
         t_innermost = this;
     }
@@ -29,7 +28,9 @@ struct CurrentMessage {
     CurrentMessage(const CurrentMessage&) = delete;
     CurrentMessage& operator=(const CurrentMessage&) = delete;
 
-    const MSG msg;
+    const UINT message;
+    const WPARAM wParam;
+    const LPARAM lParam;
     CurrentMessage* const outer;
     static thread_local CurrentMessage* t_innermost;
 };
@@ -108,7 +109,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
     LRESULT result;
     {
-        CurrentMessage current(hWnd, message, wParam, lParam);
+        CurrentMessage current(message, wParam, lParam);
         result = wnd->WindowProc(message, wParam, lParam);
     }
 
@@ -179,8 +180,7 @@ LRESULT CWnd::Default()
     const CurrentMessage* current = CurrentMessage::t_innermost;
     if (current == nullptr)
         return 0;
-    const MSG msg = current->msg;
-    return DefWindowProc(msg.message, msg.wParam, msg.lParam);
+    return DefWindowProc(current->message, current->wParam, current->lParam);
 }
 
 void CWnd::PostNcDestroy() {}

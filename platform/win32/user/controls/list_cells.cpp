@@ -13,14 +13,8 @@ constexpr size_t kTolerableGarbage = 1024 * 1024;
 
 }  // namespace
 
-size_t ShownTextLength(const char* text)
+size_t ShownLengthOfLongText(const char* text)
 {
-    if (text == nullptr)
-        return 0;
-    // Up to kMaxCellChars bytes are never more characters than a cell keeps.
-    const size_t bytes = strnlen(text, kMaxCellChars + 1);
-    if (bytes <= kMaxCellChars)
-        return bytes;
     size_t at = 0;
     for (int chars = 0; chars < kMaxCellChars && text[at] != '\0'; ++chars) {
         const unsigned char c = (unsigned char)text[at];

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,15 @@ constexpr int kMaxCellChars = 259;
 
 // The length in bytes of the first kMaxCellChars characters of a zero-terminated string in
 // the program's code page (936: a lead byte 0x81-0xFE and the byte after it are one character).
-size_t ShownTextLength(const char* text);
+size_t ShownLengthOfLongText(const char* text);
+inline size_t ShownTextLength(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    // Up to kMaxCellChars bytes are never more characters than a cell keeps.
+    const size_t bytes = strnlen(text, kMaxCellChars + 1);
+    return bytes <= kMaxCellChars ? bytes : ShownLengthOfLongText(text);
+}
 
 class ListCells {
 public:
