@@ -49,6 +49,11 @@ void ListCells::Clear()
     m_cells.shrink_to_fit();
     m_rows = 0;
     m_blocks.clear();
+    ResetPool();
+}
+
+void ListCells::ResetPool()
+{
     m_blockBytes = 0;
     m_next = nullptr;
     m_left = 0;
@@ -121,11 +126,7 @@ void ListCells::CompactIfWasteful()
         return;
     std::vector<std::unique_ptr<char[]>> old = std::move(m_blocks);
     m_blocks.clear();
-    m_blockBytes = 0;
-    m_next = nullptr;
-    m_left = 0;
-    m_pooled = 0;
-    m_garbage = 0;
+    ResetPool();
     for (Cell& cell : m_cells) {
         char* text = Allocate(cell.length);
         if (cell.length != 0)

@@ -75,6 +75,8 @@ private:
     [[gnu::noinline]] void StartBlock(size_t bytes);
     void Forget(const Cell& cell) { m_garbage += cell.room; }
     void CompactIfWasteful();
+    // Forgets the text pool's accounting; its blocks are already gone.
+    void ResetPool();
 
     int m_columns = 1;
     int m_rows = 0;  // kept, not divided out of the cells' count on every message
