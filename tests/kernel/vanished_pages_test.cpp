@@ -2,11 +2,13 @@
 // instead of raising SIGBUS, while every SIGBUS that is not about one of our views still ends
 // the process.
 #include <gtest/gtest.h>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/win32/kernel.h"
@@ -107,6 +109,9 @@ TEST(VanishedPagesDeathTest, EveryOtherBusErrorStillEndsTheProcess)
             void* theirs = mmap(nullptr, 2 * kPage, PROT_READ, MAP_PRIVATE, fileno(f), 0);
             if (theirs == MAP_FAILED || truncate(path.c_str(), 0) != 0)
                 _exit(0);  // not what is tested: the death test then fails
+            // The child runs this test afresh with a folder of its own, which its death
+            // would leave behind; the mapping keeps the emptied file.
+            std::filesystem::remove_all(dir.path());
             std::fprintf(stderr, "%d\n", static_cast<const volatile char*>(theirs)[kPage]);
             _exit(0);
         },
@@ -114,6 +119,7 @@ TEST(VanishedPagesDeathTest, EveryOtherBusErrorStillEndsTheProcess)
     // A SIGBUS that someone sends.
     EXPECT_DEATH(
         {
+            std::filesystem::remove_all(dir.path());
             kill(getpid(), SIGBUS);
             _exit(0);
         },
