@@ -175,6 +175,55 @@ TEST(MfcDialog, RoutesMessagesThroughTheMapAndLeavesTheRestToDefWindowProc)
     EXPECT_EQ(CWnd::FromHandlePermanent(list), nullptr);
 }
 
+// A list class of the program's own: its map and its virtual DefWindowProc see the control's
+// messages, as a framework class's would have them pass straight on.
+class CWatchedList : public CListCtrl {
+public:
+    int m_mapped = 0;
+    std::vector<UINT> m_defaulted;
+
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_defaulted.push_back(message);
+        return CListCtrl::DefWindowProc(message, wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWatchedList, CListCtrl)
+{WM_USER + 9, 0, 0, 0, [](CCmdTarget* p, WPARAM, LPARAM) -> LRESULT { return ++KV_THIS(p)->m_mapped; }},
+END_MESSAGE_MAP()
+
+TEST(MfcDialog, AProgramsControlClassSeesTheMessagesAFrameworkClassPassesOn)
+{
+    CTestDialog dialog;
+    CWatchedList watched;
+    HWND list = nullptr;
+    RunModal(dialog, [&](HWND hDlg) {
+        // The framework's CListCtrl member passes the cell messages on to the control.
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 3);
+        EXPECT_TRUE(dialog.m_list.SetItemText(1, 0, "uno"));
+        EXPECT_STREQ(dialog.m_list.GetItemText(1, 0).GetString(), "uno");
+
+        list = CreateWindowExA(0, "SysListView32", "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 100, 80, hDlg,
+                               nullptr, nullptr, nullptr);
+        ASSERT_TRUE(watched.SubclassWindow(list));
+        EXPECT_EQ(watched.InsertColumn(0, "Name"), 0);
+        EXPECT_EQ(watched.InsertItem(0, "zero"), 0);
+        EXPECT_TRUE(watched.SetItemText(0, 0, "cero"));
+        EXPECT_EQ(watched.SendMessage(WM_USER + 9), 1);  // the map's entry, not DefWindowProc
+        EXPECT_EQ(watched.m_mapped, 1);
+        EXPECT_EQ(watched.m_defaulted,
+                  (std::vector<UINT>{LVM_INSERTCOLUMNA, LVM_INSERTITEMA, LVM_SETITEMTEXTA}));
+        EXPECT_STREQ(watched.GetItemText(0, 0).GetString(), "cero");
+        DestroyWindow(list);
+    });
+    // Its window's last message let the object go.
+    EXPECT_EQ(watched.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(list), nullptr);
+}
+
 TEST(MfcDialog, ListBoxKeepsInsertionOrderAndReportsOnlyTheUsersSelection)
 {
     CTestDialog dialog;

@@ -1,4 +1,7 @@
 // CWnd: the handle maps, subclassing, and message dispatch through the message maps.
+#include <typeinfo>
+
+#include "platform/mfc/controls.h"
 #include "platform/mfc/ui/handlemap.h"
 #include "platform/mfc/wnd.h"
 
@@ -101,11 +104,30 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
     return item != nullptr && SubclassWindow(item);
 }
 
+namespace {
+
+// The framework's own window classes handle no message: their maps are empty and they override
+// none of the dispatch. A window subclassed by an object of exactly one of them (nothing the
+// program derived from it) would see every message pass WindowProc, OnWndMsg and the maps to
+// reach DefWindowProc, its old procedure. A program sends one such message per list cell.
+bool AddsNoHandlers(const CWnd& wnd)
+{
+    const std::type_info& type = typeid(wnd);
+    return type == typeid(CListCtrl) || type == typeid(CListBox) || type == typeid(CButton) ||
+           type == typeid(CEdit) || type == typeid(CStatic) || type == typeid(CWnd);
+}
+
+}  // namespace
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
     if (wnd == nullptr)
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    // No handler can run, so none can ask for Default(): no frame of the current message either.
+    // The window's last message still lets go of the object below.
+    if (message != WM_NCDESTROY && wnd->m_pfnSuper != nullptr && AddsNoHandlers(*wnd))
+        return wnd->m_pfnSuper(hWnd, message, wParam, lParam);
 
     LRESULT result;
     {
