@@ -57,4 +57,9 @@ COLORREF ShownPixel(HWND topLevel, POINT window);
 // While set, GetWindowDC gives no DC, as when none can be had.
 void SetWindowDcUnavailable(bool unavailable);
 
+// Collects what the toolkit repaints of a top-level window from now on (NULL: stops), and
+// whether it has repainted a point of it (window coordinates) since.
+void TrackRepaints(HWND topLevel);
+bool Repainted(POINT window);
+
 }  // namespace kv::testing

@@ -1,6 +1,10 @@
 // Regions, a window's shape, and the synchronous show and hide animation.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "platform/win32/testing.h"
 #include "platform/win32/user/windows/window_internal.h"
 #include "tests/platform/GdiHelpers.h"
 
@@ -129,3 +133,74 @@ TEST(GdiAnimateWindow, PutsTheWindowsShapeBackAfterwards)
 }
 
 }  // namespace
+
+namespace {
+
+HWND CreateChild(const char* cls, HWND parent, RECT at)
+{
+    return CreateWindowExA(0, cls, "text", WS_CHILD | WS_VISIBLE, at.left, at.top, at.right - at.left,
+                           at.bottom - at.top, parent, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// What a DC painted, and no more, is shown again: the controls under the rest of the window
+// are not repainted. Nor is anything when the window erases what shows no paint, or when a
+// window it owns comes.
+TEST(GdiWindowSurface, ShowsAgainOnlyWhatWasPainted)
+{
+    TestWindow window(200, 120);
+    CreateChild("STATIC", window, RECT{100, 60, 180, 80});
+    kv::testing::ProcessEvents();
+    const POINT label{140, 70};
+    const POINT plain{50, 100};
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    // What repaints after `change`, seen before anything else (a look at the window) repaints.
+    const auto repaintsAfter = [&](const std::function<void()>& change, std::vector<POINT> points) {
+        kv::testing::TrackRepaints(window);
+        change();
+        kv::testing::ProcessEvents();
+        std::vector<bool> seen;
+        for (POINT p : points)
+            seen.push_back(kv::testing::Repainted(p));
+        kv::testing::TrackRepaints(nullptr);
+        return seen;
+    };
+
+    const RECT corner{2, 2, 12, 12};
+    EXPECT_EQ(repaintsAfter(
+                  [&] {
+                      HDC dc = GetWindowDC(window);
+                      FillRect(dc, &corner, black);
+                      ReleaseDC(window, dc);
+                  },
+                  {POINT{5, 5}, label, plain}),
+              (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(kv::testing::ShownPixel(window, POINT{5, 5}), RGB(0, 0, 0));
+
+    // The corner is erased with the rest of the client area: only it shows again; a second
+    // erase finds nothing to show.
+    const auto erase = [&] { DefWindowProcA(window, WM_ERASEBKGND, 0, 0); };
+    EXPECT_EQ(repaintsAfter(erase, {POINT{5, 5}, label, plain}), (std::vector<bool>{true, false, false}));
+    EXPECT_NE(kv::testing::ShownPixel(window, POINT{5, 5}), RGB(0, 0, 0));
+    EXPECT_EQ(repaintsAfter(erase, {POINT{5, 5}, label, plain}), (std::vector<bool>{false, false, false}));
+
+    // Paint not yet shown (its DC is still held) is erased all the same.
+    HDC dc = GetDC(window);
+    const RECT middle{40, 40, 50, 50};
+    FillRect(dc, &middle, black);
+    erase();
+    ReleaseDC(window, dc);
+    kv::testing::ProcessEvents();
+    EXPECT_NE(kv::testing::ShownPixel(window, POINT{45, 45}), RGB(0, 0, 0));
+
+    HWND owned = nullptr;
+    EXPECT_EQ(repaintsAfter(
+                  [&] {
+                      owned = CreateWindowExA(0, "KvGdiTestWindow", "owned", WS_POPUP | WS_VISIBLE, 300, 20, 50, 50,
+                                              window, nullptr, nullptr, nullptr);
+                  },
+                  {label, plain}),
+              (std::vector<bool>{false, false}));
+    DestroyWindow(owned);
+}

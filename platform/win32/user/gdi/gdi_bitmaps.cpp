@@ -23,7 +23,7 @@ constexpr int kScreenBitsPixel = 32;
 // Fills a rectangle given in the DC's coordinates, replacing what was there.
 BOOL FillWith(const DeviceContext& dc, const QRect& rect, const QColor& color)
 {
-    PaintOn(dc, [&](QPainter& p) {
+    PaintOn(dc, rect, [&](QPainter& p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(rect, color);
     });
@@ -128,7 +128,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
         return FALSE;
     // A copy: source and destination may be the same image. Outside the source is black.
     const QImage pixels = source.image->copy(QRect(source.origin + QPoint(srcX, srcY), QSize(width, height)));
-    PaintOn(*to, [&](QPainter& p) {
+    PaintOn(*to, QRect(x, y, width, height), [&](QPainter& p) {
         p.setCompositionMode(mode);
         p.drawImage(QPoint(x, y), pixels);
     });

@@ -97,7 +97,7 @@ int ReleaseDC(HWND hWnd, HDC hdc)
     if (!dc || dc->kind == DeviceContext::Kind::Memory)
         return 0;
     if (dc->kind != DeviceContext::Kind::Screen && FindWindowRecord(dc->hwnd))
-        UpdateWindowSurface(TopLevelOf(dc->hwnd));
+        UpdateWindowSurface(TopLevelOf(dc->hwnd), dc->painted);
     FreeDeviceContext(hdc);
     return 1;
 }

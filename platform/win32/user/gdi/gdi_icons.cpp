@@ -108,7 +108,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
         image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QRect rect(x, y, width, height);
     const std::optional<QColor> background = flickerFree ? BrushColor(flickerFree) : std::nullopt;
-    PaintOn(*dc, [&](QPainter& p) {
+    PaintOn(*dc, rect, [&](QPainter& p) {
         if (background)
             p.fillRect(rect, *background);
         if ((flags & DI_NORMAL) == DI_NORMAL) {

@@ -68,6 +68,8 @@ struct DeviceContext : Object {
     // Path bracket: open between BeginPath and EndPath; a closed path waits for PathToRegion.
     std::optional<QPainterPath> path;
     bool pathOpen = false;
+    // What this DC has painted of its target so far (image coordinates): what ReleaseDC shows.
+    mutable QRegion painted;
 };
 
 void* AddObject(std::unique_ptr<Object> object);
@@ -94,13 +96,15 @@ struct Target {
 Target TargetOf(const DeviceContext& dc);
 
 // Runs paint with a painter on the DC's target, translated to the DC's origin and clipped to
-// it; false when the DC paints nowhere.
+// it; false when the DC paints nowhere. `bounds` (the DC's coordinates) holds every pixel the
+// paint may change; a null rectangle stands for anywhere in the DC.
 template <class Paint>
-bool PaintOn(const DeviceContext& dc, Paint&& paint)
+bool PaintOn(const DeviceContext& dc, const QRect& bounds, Paint&& paint)
 {
     Target target = TargetOf(dc);
     if (!target.image || target.image->isNull() || target.clip.isEmpty())
         return false;
+    dc.painted += bounds.isNull() ? target.clip : bounds.translated(target.origin) & target.clip;
     QPainter painter(target.image);
     painter.setClipRect(target.clip);
     painter.translate(target.origin);

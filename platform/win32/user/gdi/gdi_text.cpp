@@ -124,7 +124,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length)
         dc->path->addText(QPointF(x, y + fm.ascent()), font, s);
         return TRUE;
     }
-    PaintOn(*dc, [&](QPainter& p) {
+    // Slanted or heavy glyphs reach past their cells: the text may paint anywhere.
+    PaintOn(*dc, QRect(), [&](QPainter& p) {
         if (dc->bkMode == OPAQUE)
             p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(dc->bkColor));
         p.setFont(font);
@@ -168,7 +169,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rc, UINT format)
         else if (format & DT_BOTTOM)
             top = box.bottom() + 1 - lineHeight;
     }
-    PaintOn(*dc, [&](QPainter& p) {
+    PaintOn(*dc, (format & DT_NOCLIP) ? QRect() : box, [&](QPainter& p) {
         if (!(format & DT_NOCLIP))
             p.setClipRect(box, Qt::IntersectClip);
         p.setFont(font);

@@ -7,9 +7,13 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/win32/user/testing/seam_points.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
+
+std::function<void(HWND, const std::vector<RECT>&)> seams::repainted;
+
 namespace {
 
 WPARAM MouseKeyFlags(const QMouseEvent* e)
@@ -94,6 +98,13 @@ protected:
             return;
         QPainter painter(this);
         painter.drawImage(e->rect(), rec->top->surface, e->rect());
+        // The surface lies over the whole window: whatever of it is repainted repaints here too.
+        if (seams::repainted) {
+            std::vector<RECT> areas;
+            for (const QRect& r : e->region())
+                areas.push_back(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            seams::repainted(m_hwnd, areas);
+        }
     }
 
 private:
@@ -136,9 +147,13 @@ protected:
             Activation(false);
             break;
         case QEvent::ChildAdded:
-            // The surface stays above everything else the window holds.
-            if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
-                rec->top->overlay->raise();
+            // The surface stays above everything else the window holds. A window this one owns
+            // is no part of it: raising the surface for it would only repaint the whole window.
+            if (const QObject* child = static_cast<QChildEvent*>(e)->child();
+                child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow()) {
+                if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
+                    rec->top->overlay->raise();
+            }
             break;
         case QEvent::WindowStateChange:
             StateChanged();
@@ -407,6 +422,7 @@ void ResizeSurface(WindowRecord& rec)
     QImage surface(size, QImage::Format_ARGB32_Premultiplied);
     surface.fill(Qt::transparent);
     rec.top->surface = surface;
+    rec.top->shown = QRegion();
 }
 
 QImage* WindowSurface(HWND topLevel)
@@ -415,11 +431,30 @@ QImage* WindowSurface(HWND topLevel)
     return rec && rec->top ? &rec->top->surface : nullptr;
 }
 
-void UpdateWindowSurface(HWND topLevel)
+void UpdateWindowSurface(HWND topLevel, const QRegion& painted)
 {
     WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
-    if (rec && rec->top && rec->top->overlay)
-        rec->top->overlay->update();
+    if (!rec || !rec->top || painted.isEmpty())
+        return;
+    rec->top->shown += painted;
+    if (rec->top->overlay)
+        rec->top->overlay->update(painted);
+}
+
+void ClearWindowSurface(HWND topLevel, const QRect& area)
+{
+    WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
+    if (!rec || !rec->top || rec->top->surface.isNull())
+        return;
+    QPainter p(&rec->top->surface);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(area, Qt::transparent);
+    p.end();
+    // Only what was shown changes on the screen; paint of a DC not yet released never was.
+    const QRegion cleared = rec->top->shown & area;
+    rec->top->shown -= area;
+    if (rec->top->overlay && !cleared.isEmpty())
+        rec->top->overlay->update(cleared);
 }
 
 QPoint ClientOriginInTopLevel(HWND hWnd)

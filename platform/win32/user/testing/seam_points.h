@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/commdlg.h"
 #include "platform/win32/user.h"
@@ -20,5 +21,8 @@ extern std::function<void(HWND dialog)> nextModal;
 extern std::function<UINT(HWND hWnd, UINT_PTR id, UINT ms)> timerPeriod;
 // GetDC gives no window a client DC while set (gdi_dc.cpp).
 extern bool refuseClientDCs;
+// Hears what of a top-level window the toolkit repaints, in window coordinates
+// (toplevel_window.cpp).
+extern std::function<void(HWND topLevel, const std::vector<RECT>& areas)> repainted;
 
 }  // namespace kv::win::seams

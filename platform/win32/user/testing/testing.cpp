@@ -217,6 +217,32 @@ void ProcessEvents(int ms)
     }
 }
 
+namespace {
+std::vector<RECT> g_repainted;
+}  // namespace
+
+void TrackRepaints(HWND topLevel)
+{
+    g_repainted.clear();
+    if (!topLevel) {
+        seams::repainted = nullptr;
+        return;
+    }
+    seams::repainted = [topLevel](HWND hWnd, const std::vector<RECT>& areas) {
+        if (hWnd == topLevel)
+            g_repainted.insert(g_repainted.end(), areas.begin(), areas.end());
+    };
+}
+
+bool Repainted(POINT window)
+{
+    for (const RECT& r : g_repainted) {
+        if (window.x >= r.left && window.x < r.right && window.y >= r.top && window.y < r.bottom)
+            return true;
+    }
+    return false;
+}
+
 COLORREF ShownPixel(HWND topLevel, POINT window)
 {
     const WindowRecord* rec = FindWindowRecord(topLevel);

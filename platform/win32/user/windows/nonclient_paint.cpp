@@ -138,7 +138,7 @@ void PaintNonClient(HWND hWnd, bool active)
     if (m.caption)
         DrawCaption(p, *rec, m, active);
     p.end();
-    UpdateWindowSurface(hWnd);
+    UpdateWindowSurface(hWnd, QRegion(all) - ClientRectInWindow(*rec));
 }
 
 void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
@@ -154,7 +154,7 @@ void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     DrawCaptionButton(p, button, hit, pressed, enabled, rec->style & WS_MAXIMIZE);
     p.end();
-    UpdateWindowSurface(hWnd);
+    UpdateWindowSurface(hWnd, button);
 }
 
 }  // namespace kv::win

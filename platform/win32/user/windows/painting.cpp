@@ -101,16 +101,10 @@ void PaintNow(HWND hWnd, bool children)
 
 void EraseClientArea(HWND hWnd)
 {
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    QImage* surface = WindowSurface(hWnd);
-    if (!rec || !surface || surface->isNull() || !rec->client)
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->client)
         return;
-    const QRect area(ClientOriginInTopLevel(hWnd), rec->client->size());
-    QPainter p(surface);
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.fillRect(area, Qt::transparent);
-    p.end();
-    UpdateWindowSurface(hWnd);
+    ClearWindowSurface(hWnd, QRect(ClientOriginInTopLevel(hWnd), rec->client->size()));
 }
 
 }  // namespace kv::win

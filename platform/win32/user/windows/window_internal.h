@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -96,8 +97,10 @@ HWND TopLevelOf(HWND hWnd);
 // again. Every DC of a window of that top-level paints here: GetWindowDC at (0, 0), GetDC
 // and BeginPaint at the origin of the window's client area. nullptr for a dead window.
 QImage* WindowSurface(HWND topLevel);
-// Shows what was painted on the surface; call after painting (ReleaseDC, EndPaint).
-void UpdateWindowSurface(HWND topLevel);
+// Shows what was painted on the surface in `painted` (window coordinates); call after painting
+// (ReleaseDC, EndPaint). Only that part of the window is shown again: the toolkit repaints
+// every control beneath the part of the surface it shows.
+void UpdateWindowSurface(HWND topLevel, const QRegion& painted);
 // Where the client area of hWnd lies in its top-level window's coordinates. A child control's
 // client area is its whole widget.
 QPoint ClientOriginInTopLevel(HWND hWnd);

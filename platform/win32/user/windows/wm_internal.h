@@ -66,6 +66,7 @@ constexpr char kDialogClass[] = "#32770";
 struct TopLevelState {
     QWidget* overlay = nullptr;  // shows the surface above the client area's controls
     QImage surface;
+    QRegion shown;               // where the surface has shown paint; elsewhere it shows nothing
     bool ncActive = false;       // the caption's look, as the last WM_NCACTIVATE left it
     HICON smallIcon = nullptr;   // WM_SETICON
     HICON bigIcon = nullptr;
@@ -94,6 +95,9 @@ QRect ClientRectInWindow(const WindowRecord& rec);
 QPoint ClientOriginOnScreen(const WindowRecord& rec);
 // Brings the surface to the window's size after a resize (the content is repainted).
 void ResizeSurface(WindowRecord& rec);
+// Makes `area` of the top-level window's surface (window coordinates) transparent, and shows
+// the part of it that held paint.
+void ClearWindowSurface(HWND topLevel, const QRect& area);
 
 // ---- the non-client area (nonclient.cpp, nonclient_paint.cpp)
 struct FrameMetrics {
