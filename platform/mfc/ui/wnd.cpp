@@ -110,25 +110,20 @@ namespace {
 // none of the dispatch. A window subclassed by an object of exactly one of them (nothing the
 // program derived from it) would see every message pass WindowProc, OnWndMsg and the maps to
 // reach DefWindowProc, its old procedure. A program sends one such message per list cell.
+// The type records' addresses are compared, not their names: a type that is not recognised
+// so only takes the longer way.
 bool AddsNoHandlers(const CWnd& wnd)
 {
-    const std::type_info& type = typeid(wnd);
-    return type == typeid(CListCtrl) || type == typeid(CListBox) || type == typeid(CButton) ||
-           type == typeid(CEdit) || type == typeid(CStatic) || type == typeid(CWnd);
+    const std::type_info* type = &typeid(wnd);
+    return type == &typeid(CListCtrl) || type == &typeid(CListBox) || type == &typeid(CButton) ||
+           type == &typeid(CEdit) || type == &typeid(CStatic) || type == &typeid(CWnd);
 }
 
-}  // namespace
-
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+// Through the object's WindowProc, with the message as Default() sees it; `super` is the
+// object's old procedure.
+[[gnu::noinline]] LRESULT DispatchThroughObject(CWnd* wnd, WNDPROC& super, HWND hWnd, UINT message, WPARAM wParam,
+                                                LPARAM lParam)
 {
-    CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
-    if (wnd == nullptr)
-        return ::DefWindowProcA(hWnd, message, wParam, lParam);
-    // No handler can run, so none can ask for Default(): no frame of the current message either.
-    // The window's last message still lets go of the object below.
-    if (message != WM_NCDESTROY && wnd->m_pfnSuper != nullptr && AddsNoHandlers(*wnd))
-        return wnd->m_pfnSuper(hWnd, message, wParam, lParam);
-
     LRESULT result;
     {
         CurrentMessage current(message, wParam, lParam);
@@ -137,13 +132,29 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
     // The window is gone: hand the handle back to its own procedure and let the object go.
     if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == wnd) {
-        if ((WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == &AfxWndProc && wnd->m_pfnSuper != nullptr)
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)wnd->m_pfnSuper);
-        wnd->m_pfnSuper = nullptr;
+        if ((WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == &AfxWndProc && super != nullptr)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)super);
+        super = nullptr;
         wnd->Detach();
         wnd->PostNcDestroy();
     }
     return result;
+}
+
+}  // namespace
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd = kv::mfc::WindowMap::LastPermanent(hWnd);  // a run of messages goes to one window
+    if (wnd == nullptr)
+        wnd = CWnd::FromHandlePermanent(hWnd);
+    if (wnd == nullptr)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    // No handler can run, so none can ask for Default(): no frame of the current message either.
+    // The window's last message still lets go of the object.
+    if (message != WM_NCDESTROY && wnd->m_pfnSuper != nullptr && AddsNoHandlers(*wnd))
+        return wnd->m_pfnSuper(hWnd, message, wParam, lParam);
+    return DispatchThroughObject(wnd, wnd->m_pfnSuper, hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
