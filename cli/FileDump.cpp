@@ -2,11 +2,53 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+
 #include "image/FileInfo.h"
 #include "image/FileView.h"
+#include "image/ImageState.h"
 #include "image/PeLoader.h"
 #include "platform/win32/codepage.h"
 #include "res/resource.h"
+
+namespace {
+
+// Where the sections' raw data ends, within the file: the tables the rows walk lie in the
+// sections; what follows them (an installer's payload, a signature) is not walked.
+uint64_t SectionsEnd()
+{
+    const FileView& view = LoadedView();
+    if (!g_pFileHeader || !g_pSectionHeaders)
+        return 0;
+    const uint64_t table = view.OffsetOf(g_pSectionHeaders);
+    uint64_t end = 0;
+    for (uint64_t j = 0; j < g_pFileHeader->NumberOfSections; ++j) {
+        const IMAGE_SECTION_HEADER* s = view.At<IMAGE_SECTION_HEADER>(table + sizeof(IMAGE_SECTION_HEADER) * j);
+        if (!s)
+            break;
+        end = std::max(end, uint64_t(s->PointerToRawData) + s->SizeOfRawData);
+    }
+    return std::min(end, view.Size());
+}
+
+// A fault on the mapped file maps the whole page-cache folio that holds the page when that
+// folio lies inside one mapping, and the page cache holds a file in folios of up to 2 MiB (a
+// file written moments before in the largest): each of the tables the rows walk side by side
+// would keep up to 2 MiB resident between two releases. The view cut into mappings of
+// kPiece bytes, between offsets kPiece / 2 + k * kPiece, holds no folio of more than
+// kPiece / 2 inside one of them, and a fault maps at most that or the 64 KiB the kernel maps
+// around it. The pieces differ in nothing but alternately being left out of a core dump,
+// which a file's unwritten private pages are by default anyway.
+const uint64_t kPiece = 256 * 1024;
+
+void CutViewIntoPieces(uint64_t end)
+{
+    BYTE* base = const_cast<BYTE*>(LoadedView().Base());
+    for (uint64_t at = kPiece / 2; at < end; at += 2 * kPiece)
+        madvise(base + at, static_cast<size_t>(std::min(kPiece, end - at)), MADV_DONTDUMP);
+}
+
+}  // namespace
 
 void ReleaseReadPages()
 {
@@ -27,8 +69,12 @@ FileDump DumpFile(const std::string& path)
         dump.load = result.failure;
         return dump;
     }
+    CutViewIntoPieces(SectionsEnd());
     FileDump dump = DumpLoadedImage(path);
-    dump.metadata = MetadataContent(CreationDateText(ansiPath), GetFileVersionString(ansiPath));
+    // The version from the view already mapped (and cut), not from a second mapping of the
+    // file, whose folios would be resident whole.
+    const FileView& view = LoadedView();
+    dump.metadata = MetadataContent(CreationDateText(ansiPath), ImageFileVersionString(view.Base(), view.Size()));
     return dump;
 }
 

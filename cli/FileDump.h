@@ -32,7 +32,7 @@ struct FileDump {
 // the fixed parts of what each window shows. The image state stays loaded for the writers.
 FileDump DumpFile(const std::string& path);
 // What each window shows of the file already in the image state, without the metadata
-// worker's two fields (they read the file by its path).
+// worker's two fields, which DumpFile adds.
 FileDump DumpLoadedImage(const std::string& path);
 
 // Lets go of the pages of the loaded file read so far: they are the file's, read again from

@@ -30,22 +30,15 @@ CString CreationDateText(const char* path)
     return DateText(status.m_ctime.GetTime());
 }
 
-CString GetFileVersionString(const char* path)
-{
-    DWORD unused = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path, &unused);
-    if (size == 0)
-        return "Unknown";
-    std::unique_ptr<BYTE[]> block(new BYTE[size]);
-    // A block whose size was known but that cannot be read after all (the file changed in
-    // between) reads as a file without a version resource.
-    if (!GetFileVersionInfoA(path, 0, size, block.get()))
-        return "Unknown";
+namespace {
 
+// The FileVersion strings of a block of GetFileVersionInfoA, in its translation table's order.
+CString FileVersionText(const BYTE* block)
+{
     // The translation table: pairs of language and code page, four bytes each.
     BYTE* translations = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(block.get(), "\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translations),
+    if (!VerQueryValueA(block, "\\VarFileInfo\\Translation", reinterpret_cast<LPVOID*>(&translations),
                         &length))
         length = 0;
 
@@ -57,8 +50,30 @@ CString GetFileVersionString(const char* path)
         wsprintfA(query, "\\StringFileInfo\\%04x%04x\\FileVersion", pair[0], pair[1]);
         char* value = nullptr;
         UINT valueLength = 0;
-        if (VerQueryValueA(block.get(), query, reinterpret_cast<LPVOID*>(&value), &valueLength) && value)
+        if (VerQueryValueA(block, query, reinterpret_cast<LPVOID*>(&value), &valueLength) && value)
             text += value;
     }
     return text;
+}
+
+}  // namespace
+
+CString GetFileVersionString(const char* path)
+{
+    DWORD unused = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &unused);
+    if (size == 0)
+        return "Unknown";
+    std::unique_ptr<BYTE[]> block(new BYTE[size]);
+    // A block whose size was known but that cannot be read after all (the file changed in
+    // between) reads as a file without a version resource.
+    if (!GetFileVersionInfoA(path, 0, size, block.get()))
+        return "Unknown";
+    return FileVersionText(block.get());
+}
+
+CString ImageFileVersionString(const BYTE* image, uint64_t size)
+{
+    const std::vector<BYTE> block = GetImageVersionInfo(image, size);
+    return block.empty() ? CString("Unknown") : FileVersionText(block.data());
 }

@@ -1,6 +1,7 @@
 // The two summary fields that do not come from the PE headers: the file's creation date and
-// its file version. The texts come from pure functions of the file's path, which the
-// command-line tool calls directly; the main window gets them from a worker thread.
+// its file version. The texts come from pure functions of the file's path, which the main
+// window calls from a worker thread; the command-line tool takes the version from the file it
+// has mapped already.
 #pragma once
 
 #include "platform/mfc/cstring.h"
@@ -19,4 +20,6 @@ CString CreationDateText(const char* path);
 // table, in table order, joined with nothing between them; "Unknown" when the file has no
 // version resource (or it cannot be read); empty without translations or FileVersion strings.
 CString GetFileVersionString(const char* path);
+// The same text for a file already mapped: the `size` bytes at `image`.
+CString ImageFileVersionString(const BYTE* image, uint64_t size);
 

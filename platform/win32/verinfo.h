@@ -8,6 +8,9 @@
 // reported size gets what fits of the resource and no strings.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/win32/wintypes.h"
 
 #define VS_FFI_SIGNATURE 0xFEEF04BDu
@@ -41,3 +44,8 @@ BOOL GetFileVersionInfoA(LPCSTR path, DWORD handle, DWORD length, LPVOID data);
 // string in the program's code page, zero-terminated (*length in characters, the zero
 // included). Keys compare without regard to case.
 BOOL VerQueryValueA(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length);
+
+// Not in Windows: the block GetFileVersionInfoA would fill for a file holding the `size` bytes
+// at `image` (a file already mapped, not read again); empty when they hold no version
+// resource (the reason in GetLastError).
+std::vector<BYTE> GetImageVersionInfo(const BYTE* image, uint64_t size);

@@ -105,6 +105,13 @@ TEST_P(VersionString, GivesTheFileVersionText)
     EXPECT_EQ(GetFileVersionString(path.c_str()), GetParam().expected);
 }
 
+// The same text from the file's bytes in memory, as korvane-dump takes it from its mapping.
+TEST_P(VersionString, GivesTheSameTextFromTheImage)
+{
+    const Bytes image = GetParam().file().Build();
+    EXPECT_EQ(ImageFileVersionString(image.data(), image.size()), GetParam().expected);
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     std::string name;
@@ -122,6 +129,8 @@ TEST(VersionStringFile, UnknownWhenTheFileCannotBeRead)
     const std::string empty = WriteFile(dir.File("empty.exe"), {});
     for (const std::string& path : {dir.File("missing.exe"), empty, mzOnly, dir.path()})
         EXPECT_EQ(GetFileVersionString(path.c_str()), "Unknown") << path;
+    for (const Bytes& image : {Bytes{}, Bytes{'M', 'Z'}})
+        EXPECT_EQ(ImageFileVersionString(image.data(), image.size()), "Unknown") << image.size() << " bytes";
 }
 
 TEST(VersionStringFile, NonAsciiPath)

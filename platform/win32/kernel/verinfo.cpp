@@ -261,6 +261,14 @@ const char* FindText(const BYTE* block, size_t rootLength, size_t value)
     return nullptr;
 }
 
+std::vector<BYTE> BlockOfResource(std::vector<BYTE> resource)
+{
+    std::vector<BYTE> block = MakeBlock(std::move(resource));
+    if (block.empty())
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return block;
+}
+
 std::vector<BYTE> BlockOf(LPCSTR path)
 {
     std::vector<BYTE> resource;
@@ -270,13 +278,18 @@ std::vector<BYTE> BlockOf(LPCSTR path)
     }
     if (!kv::kernel::ReadVersionResource(path, resource))
         return {};
-    std::vector<BYTE> block = MakeBlock(std::move(resource));
-    if (block.empty())
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return block;
+    return BlockOfResource(std::move(resource));
 }
 
 }  // namespace
+
+std::vector<BYTE> GetImageVersionInfo(const BYTE* image, uint64_t size)
+{
+    std::vector<BYTE> resource;
+    if (!kv::kernel::CopyVersionResource(image, size, resource))
+        return {};
+    return BlockOfResource(std::move(resource));
+}
 
 DWORD GetFileVersionInfoSizeA(LPCSTR path, LPDWORD handle)
 {

@@ -155,6 +155,18 @@ bool LocateVersionResource(const BYTE* image, uint64_t size, uint64_t& offset, D
     return Lookup(ByteView(image, size)).Run(offset, length);
 }
 
+bool CopyVersionResource(const BYTE* image, uint64_t size, std::vector<BYTE>& resource)
+{
+    resource.clear();
+    uint64_t offset = 0;
+    DWORD length = 0;
+    if (!LocateVersionResource(image, size, offset, length))
+        return false;
+    const DWORD kept = length < kLargestVersionResource ? length : kLargestVersionResource;
+    resource.assign(image + offset, image + offset + kept);
+    return true;
+}
+
 bool ReadVersionResource(const char* path, std::vector<BYTE>& resource)
 {
     resource.clear();
@@ -179,13 +191,7 @@ bool ReadVersionResource(const char* path, std::vector<BYTE>& resource)
         return false;
     }
 
-    uint64_t offset = 0;
-    DWORD length = 0;
-    const bool found = LocateVersionResource(view, static_cast<uint64_t>(size.QuadPart), offset, length);
-    if (found) {
-        const DWORD kept = length < kLargestVersionResource ? length : kLargestVersionResource;
-        resource.assign(view + offset, view + offset + kept);
-    }
+    const bool found = CopyVersionResource(view, static_cast<uint64_t>(size.QuadPart), resource);
     const DWORD error = GetLastError();
     UnmapViewOfFile(view);
     SetLastError(error);

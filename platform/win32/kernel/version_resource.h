@@ -20,9 +20,12 @@ constexpr DWORD kLargestVersionResource = 0xFFFF;
 // (anything else) in GetLastError, when there is none.
 bool LocateVersionResource(const BYTE* image, uint64_t size, uint64_t& offset, DWORD& length);
 
-// The bytes of the file's version resource (at most kLargestVersionResource of them), read
-// through a read-only mapping. False, with the reason in GetLastError, when the file cannot be
-// read or holds none.
+// The bytes of the version resource (at most kLargestVersionResource of them) of a file image
+// of `size` bytes. False, with the reason in GetLastError, when it holds none.
+bool CopyVersionResource(const BYTE* image, uint64_t size, std::vector<BYTE>& resource);
+
+// The same of the file at `path`, read through a read-only mapping. False, with the reason in
+// GetLastError, when the file cannot be read or holds none.
 bool ReadVersionResource(const char* path, std::vector<BYTE>& resource);
 
 }  // namespace kv::kernel
