@@ -23,30 +23,36 @@ size_t ShownLengthOfLongText(const char* text)
     return at;
 }
 
-void ListCells::InsertRow(int row)
+void ListCells::AddChunk()
 {
-    if (row == m_rows) {
-        // One cell at a time: the vector's own resize is a call per row.
-        for (int col = 0; col < m_columns; ++col)
-            m_cells.emplace_back();
-    } else
-        m_cells.insert(m_cells.begin() + (ptrdiff_t)Index(row, 0), (size_t)m_columns, Cell{});
-    ++m_rows;
+    m_chunks.push_back(std::make_unique<Cell[]>((size_t)kChunkRows * (size_t)m_columns));
+}
+
+void ListCells::OpenRow(int row)
+{
+    const size_t bytes = sizeof(Cell) * (size_t)m_columns;
+    for (int r = m_rows; r > row; --r)
+        std::memcpy(RowAt(r), RowAt(r - 1), bytes);
+    std::fill(RowAt(row), RowAt(row) + m_columns, Cell{});
 }
 
 void ListCells::DeleteRow(int row)
 {
-    const auto first = m_cells.begin() + (ptrdiff_t)Index(row, 0);
-    std::for_each(first, first + m_columns, [this](const Cell& c) { Forget(c); });
-    m_cells.erase(first, first + m_columns);
+    std::for_each(RowAt(row), RowAt(row) + m_columns, [this](const Cell& c) { Forget(c); });
+    const size_t bytes = sizeof(Cell) * (size_t)m_columns;
+    for (int r = row; r + 1 < m_rows; ++r)
+        std::memcpy(RowAt(r), RowAt(r + 1), bytes);
     --m_rows;
+    std::fill(RowAt(m_rows), RowAt(m_rows) + m_columns, Cell{});
+    if (m_rows <= ((int)m_chunks.size() - 1) * kChunkRows)
+        m_chunks.pop_back();
     CompactIfWasteful();
 }
 
 void ListCells::Clear()
 {
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
     m_rows = 0;
     m_blocks.clear();
     ResetPool();
@@ -61,52 +67,36 @@ void ListCells::ResetPool()
     m_garbage = 0;
 }
 
-void ListCells::Reserve(int rows)
-{
-    if (rows > Rows())
-        m_cells.reserve((size_t)rows * (size_t)m_columns);
-}
-
 void ListCells::SetColumns(int columns, int insertedAt, int removedAt)
 {
     columns = std::max(1, columns);
     if (columns == m_columns)
         return;
-    const int rows = Rows();
-    std::vector<Cell> cells((size_t)rows * (size_t)columns);
-    for (int r = 0; r < rows; ++r) {
-        for (int from = 0; from < m_columns; ++from) {
-            const Cell& cell = m_cells[Index(r, from)];
-            if (from == removedAt) {
+    std::vector<std::unique_ptr<Cell[]>> chunks;
+    for (size_t i = 0; i < m_chunks.size(); ++i)
+        chunks.push_back(std::make_unique<Cell[]>((size_t)kChunkRows * (size_t)columns));
+    for (int r = 0; r < m_rows; ++r) {
+        const Cell* from = RowAt(r);
+        Cell* to = &chunks[(size_t)r >> kChunkShift][(size_t)(r & (kChunkRows - 1)) * (size_t)columns];
+        const uint32_t mark = from[0].mark;
+        for (int col = 0; col < m_columns; ++col) {
+            const Cell& cell = from[col];
+            if (col == removedAt) {
                 Forget(cell);
                 continue;
             }
-            const int to = from - (removedAt >= 0 && from > removedAt) + (insertedAt >= 0 && from >= insertedAt);
-            if (to < columns)
-                cells[(size_t)r * (size_t)columns + (size_t)to] = cell;
+            const int at = col - (removedAt >= 0 && col > removedAt) + (insertedAt >= 0 && col >= insertedAt);
+            if (at < columns)
+                to[at] = cell;
             else
                 Forget(cell);
         }
+        for (int col = 0; col < columns; ++col)
+            to[col].mark = 0;
+        to[0].mark = mark;
     }
-    m_cells = std::move(cells);
+    m_chunks = std::move(chunks);
     m_columns = columns;
-}
-
-void ListCells::Set(int row, int col, const char* text)
-{
-    Cell& cell = m_cells[Index(row, col)];
-    const size_t length = ShownTextLength(text);
-    const bool grows = length > cell.room;
-    if (grows) {
-        Forget(cell);
-        cell.text = Allocate(length);
-        cell.room = (uint32_t)length;
-    }
-    if (length != 0)
-        std::memcpy(cell.text, text, length);
-    cell.length = (uint32_t)length;
-    if (grows && m_garbage != 0)  // a list being filled replaces no text
-        CompactIfWasteful();
 }
 
 // Out of line: once per block, while the carving below runs for every text.
@@ -127,12 +117,14 @@ void ListCells::CompactIfWasteful()
     std::vector<std::unique_ptr<char[]>> old = std::move(m_blocks);
     m_blocks.clear();
     ResetPool();
-    for (Cell& cell : m_cells) {
-        char* text = Allocate(cell.length);
-        if (cell.length != 0)
-            std::memcpy(text, cell.text, cell.length);
-        cell.text = text;
-        cell.room = cell.length;
+    for (int r = 0; r < m_rows; ++r) {
+        for (Cell* cell = RowAt(r); cell != RowAt(r) + m_columns; ++cell) {
+            char* text = Allocate(cell->length);
+            if (cell->length != 0)
+                std::memcpy(text, cell->text, cell->length);
+            cell->text = text;
+            cell->room = cell->length;
+        }
     }
 }
 

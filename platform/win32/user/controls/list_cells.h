@@ -1,6 +1,8 @@
-// The texts of a list view: rows of cells, each row with room for every column from the moment
-// it is inserted, and the texts themselves packed into a pool of large blocks, so a list of
+// The rows of a list view: cells by column, each row with room for every column from the moment
+// it is inserted, the rows in chunks of a fixed size that never move once allocated (appending
+// a row copies nothing), and the texts packed into a pool of large blocks, so a list of
 // hundreds of thousands of rows costs one small record per cell and no allocation per text.
+// Each row also carries a mark of the list's own (its selection), which moves with the row.
 // No Qt here.
 #pragma once
 
@@ -34,31 +36,70 @@ public:
     int Columns() const { return m_columns; }
     int Rows() const { return m_rows; }
 
-    // Inserts an empty row before `row` (0 <= row <= Rows()).
-    void InsertRow(int row);
+    // Inserts an empty, unmarked row before `row` (0 <= row <= Rows()).
+    void InsertRow(int row)
+    {
+        if (m_rows == (int)m_chunks.size() * kChunkRows)
+            AddChunk();
+        if (row < m_rows)
+            OpenRow(row);
+        ++m_rows;
+    }
     void DeleteRow(int row);
     void Clear();
-    void Reserve(int rows);
 
     // A column of empty cells before `col`, or the cells of column `col` gone, in every row.
     void SetColumns(int columns, int insertedAt, int removedAt);
 
     // The first kMaxCellChars characters of `text` (nullptr: empty) become the cell's text.
-    void Set(int row, int col, const char* text);
+    void Set(int row, int col, const char* text)
+    {
+        Cell& cell = At(row, col);
+        const size_t length = ShownTextLength(text);
+        const bool grows = length > cell.room;
+        if (grows) {
+            Forget(cell);
+            cell.text = Allocate(length);
+            cell.room = (uint16_t)length;
+        }
+        if (length != 0)
+            std::memcpy(cell.text, text, length);
+        cell.length = (uint16_t)length;
+        if (grows && m_garbage != 0)  // a list being filled replaces no text
+            CompactIfWasteful();
+    }
     std::string_view Text(int row, int col) const
     {
-        const Cell& c = m_cells[Index(row, col)];
+        const Cell& c = At(row, col);
         return std::string_view(c.text, c.length);
     }
 
+    bool Marked(int row) const { return At(row, 0).mark != 0; }
+    void SetMarked(int row, bool marked) { At(row, 0).mark = marked ? 1 : 0; }
+
 private:
+    // A cell's text is at most 2 * kMaxCellChars bytes: its length and room fit in 16 bits.
     struct Cell {
         char* text = nullptr;
-        uint32_t length = 0;
-        uint32_t room = 0;  // bytes of the pool this cell may overwrite in place
+        uint16_t length = 0;
+        uint16_t room = 0;  // bytes of the pool this cell may overwrite in place
+        uint32_t mark = 0;  // in a row's first cell only
     };
+    static constexpr int kChunkShift = 8;
+    static constexpr int kChunkRows = 1 << kChunkShift;
 
-    size_t Index(int row, int col) const { return (size_t)row * (size_t)m_columns + (size_t)col; }
+    Cell* RowAt(int row) { return &m_chunks[(size_t)row >> kChunkShift][(size_t)(row & (kChunkRows - 1)) * (size_t)m_columns]; }
+    const Cell* RowAt(int row) const
+    {
+        return &m_chunks[(size_t)row >> kChunkShift][(size_t)(row & (kChunkRows - 1)) * (size_t)m_columns];
+    }
+    Cell& At(int row, int col) { return RowAt(row)[col]; }
+    const Cell& At(int row, int col) const { return RowAt(row)[col]; }
+
+    void AddChunk();
+    // Moves the rows from `row` on one down; the last row's successor exists and is empty.
+    void OpenRow(int row);
+
     // Carves `bytes` out of the pool (nullptr for none).
     char* Allocate(size_t bytes)
     {
@@ -79,8 +120,8 @@ private:
     void ResetPool();
 
     int m_columns = 1;
-    int m_rows = 0;  // kept, not divided out of the cells' count on every message
-    std::vector<Cell> m_cells;
+    int m_rows = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_chunks;  // kChunkRows rows of m_columns cells each
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockBytes = 0;  // the size of the last block, which doubles up to a limit

@@ -1,17 +1,22 @@
 // SysListView32 in report view. The rows live in the control's own storage (strings in the
-// program's code page) behind a Qt table model; the view asks only for the cells it paints, so
-// tens of thousands of rows cost no widget and no Qt item each.
+// program's code page, their selection beside them) and the view is a scroll area of its own:
+// the rows are of one height, so the rows shown follow from the scroll position alone, and
+// appending a row stores it and nothing more. Only the rows in sight are ever looked at to
+// paint; the column headers are a QHeaderView over a table model that answers for the cells.
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,7 @@ constexpr int kHoverSelectMs = 400;      // the system's default hover time
 constexpr int kAutosize = -1;            // LVSCW_AUTOSIZE
 constexpr int kAutosizeUseHeader = -2;   // LVSCW_AUTOSIZE_USEHEADER
 constexpr LONG kLabelRect = 2;           // LVIR_LABEL: the first column's cell only
+constexpr int kAutosizeRows = 1000;      // rows an autosized column measures, those in sight first
 
 const QColor kUnfocusedHighlight(0xC0, 0xC0, 0xC0);  // button face, as a selection shown without focus
 const QColor kGrid(0xC0, 0xC0, 0xC0);
@@ -43,7 +49,9 @@ Qt::Alignment AlignmentOf(int fmt)
     }
 }
 
-// Rows of cells by column; the view hears of appended rows in one batch, later.
+// The columns and the cells, as the header and the item delegate ask for them. It tells of
+// columns coming and going (the header lays its sections out from them) but never of rows:
+// nothing lays rows out.
 class ListModel final : public QAbstractTableModel {
 public:
     struct Column {
@@ -52,24 +60,12 @@ public:
         int subItem = 0;
     };
 
-    // `afterQueuedFlush` runs once the view has heard of the rows appended in one turn.
-    ListModel(QObject* parent, std::function<void()> afterQueuedFlush)
-        : QAbstractTableModel(parent), m_afterQueuedFlush(std::move(afterQueuedFlush))
-    {
-    }
+    explicit ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_shownRows; }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : Rows(); }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : (int)m_columns.size();
-    }
-
-    // The view asks for the index of every row when it lays them out: no virtual counts here.
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
-    {
-        if (parent.isValid() || row < 0 || row >= m_shownRows || column < 0 || column >= (int)m_columns.size())
-            return {};
-        return createIndex(row, column);
+        return parent.isValid() ? 0 : ColumnCount();
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -87,7 +83,7 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || section < 0 || section >= (int)m_columns.size())
+        if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount())
             return {};
         if (role == Qt::DisplayRole)
             return ToQt(m_columns[(size_t)section].title);
@@ -96,15 +92,16 @@ public:
         return {};
     }
 
-    int ItemCount() const { return m_cells.Rows(); }
+    int Rows() const { return m_cells.Rows(); }
     int ColumnCount() const { return (int)m_columns.size(); }
     Column* ColumnAt(int col) { return col >= 0 && col < ColumnCount() ? &m_columns[(size_t)col] : nullptr; }
     void ColumnChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
+    ListCells& Cells() { return m_cells; }
+    const ListCells& Cells() const { return m_cells; }
 
     // Inserts before `at`, or appends when `at` is past the end; the cells move with it.
     int InsertColumn(int at, Column column)
     {
-        Flush();
         at = std::clamp(at, 0, ColumnCount());
         beginInsertColumns(QModelIndex(), at, at);
         m_columns.insert(m_columns.begin() + at, std::move(column));
@@ -117,39 +114,10 @@ public:
     {
         if (col < 0 || col >= ColumnCount())
             return false;
-        Flush();
         beginRemoveColumns(QModelIndex(), col, col);
         m_columns.erase(m_columns.begin() + col);
         m_cells.SetColumns(ColumnCount(), -1, col);
         endRemoveColumns();
-        return true;
-    }
-
-    int InsertItem(int at, const char* text)
-    {
-        at = std::min(at, ItemCount());
-        if (at == ItemCount()) {
-            m_cells.InsertRow(at);
-            m_cells.Set(at, 0, text);
-            ScheduleFlush();
-            return at;
-        }
-        Flush();
-        beginInsertRows(QModelIndex(), at, at);
-        m_cells.InsertRow(at);
-        m_cells.Set(at, 0, text);
-        ++m_shownRows;
-        endInsertRows();
-        return at;
-    }
-
-    bool SetText(int row, int sub, const char* text)
-    {
-        if (row < 0 || row >= ItemCount() || sub < 0 || sub >= m_cells.Columns())
-            return false;
-        m_cells.Set(row, sub, text);
-        if (row < m_shownRows && sub < ColumnCount())
-            emit dataChanged(index(row, sub), index(row, sub), {Qt::DisplayRole});
         return true;
     }
 
@@ -159,40 +127,6 @@ public:
         return sub >= 0 && sub < m_cells.Columns() ? m_cells.Text(row, sub) : std::string_view();
     }
 
-    bool DeleteItem(int row)
-    {
-        if (row < 0 || row >= ItemCount())
-            return false;
-        Flush();
-        beginRemoveRows(QModelIndex(), row, row);
-        m_cells.DeleteRow(row);
-        --m_shownRows;
-        endRemoveRows();
-        return true;
-    }
-
-    void DeleteAll()
-    {
-        beginResetModel();
-        m_cells.Clear();
-        m_shownRows = 0;
-        m_flushQueued = false;
-        endResetModel();
-    }
-
-    void Reserve(int count) { m_cells.Reserve(count); }
-
-    // Tells the view about the rows appended since it last heard, in one batch.
-    void Flush()
-    {
-        m_flushQueued = false;
-        if (m_shownRows >= ItemCount())
-            return;
-        beginInsertRows(QModelIndex(), m_shownRows, ItemCount() - 1);
-        m_shownRows = ItemCount();
-        endInsertRows();
-    }
-
 private:
     Qt::Alignment AlignmentOfColumn(int col) const
     {
@@ -200,27 +134,8 @@ private:
         return col <= 0 || col >= ColumnCount() ? AlignmentOf(LVCFMT_LEFT) : AlignmentOf(m_columns[(size_t)col].fmt);
     }
 
-    void ScheduleFlush()
-    {
-        if (m_flushQueued)
-            return;
-        m_flushQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_flushQueued)
-                    return;  // a message flushed already, or the rows went
-                Flush();
-                m_afterQueuedFlush();
-            },
-            Qt::QueuedConnection);
-    }
-
     std::vector<Column> m_columns;
     ListCells m_cells;
-    int m_shownRows = 0;
-    bool m_flushQueued = false;
-    std::function<void()> m_afterQueuedFlush;
 };
 
 // The column headers: a title too wide for its column ends in an ellipsis, as a cell's text
@@ -285,27 +200,36 @@ private:
     ListView* m_view;
 };
 
-class ListView final : public QTreeView {
+// How a press, a move or a message changes the selection, as item views have it.
+enum SelectionCommand {
+    kNoUpdate = 0,
+    kClear = 1,
+    kSelect = 2,
+    kDeselect = 4,
+    kToggle = 8,
+    kCurrent = 16,  // replaces the rows the last such command gave, from the anchor
+    kClearAndSelect = kClear | kSelect,
+    kSelectCurrent = kSelect | kCurrent,
+};
+
+class ListView final : public QAbstractScrollArea {
 public:
     ListView(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent)
-        : QTreeView(parent), m_hwnd(hwnd), m_style(style), m_model(new ListModel(this, [this] { SettleRows(); }))
+        : QAbstractScrollArea(parent),
+          m_hwnd(hwnd),
+          m_style(style),
+          m_model(new ListModel(this)),
+          m_header(new ListHeader(this)),
+          m_delegate(new ListDelegate(this))
     {
-        setHeader(new ListHeader(this));
-        setModel(m_model);
-        setItemDelegate(new ListDelegate(this));
-        setRootIsDecorated(false);
-        setItemsExpandable(false);
-        setIndentation(0);
-        setUniformRowHeights(true);
-        setSortingEnabled(false);
-        setSelectionBehavior(QAbstractItemView::SelectRows);
-        setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                 : QAbstractItemView::ExtendedSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setTextElideMode(Qt::ElideRight);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_InputMethodEnabled, false);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setBackgroundRole(QPalette::Base);
         viewport()->setMouseTracking(true);
+        verticalScrollBar()->setRange(0, 0);
+        horizontalScrollBar()->setRange(0, 0);
 
         // Without the focus a list view shows its selection in button face.
         ApplyListControlLook(this, style, exStyle);
@@ -314,12 +238,14 @@ public:
         pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
         setPalette(pal);
 
-        QHeaderView* head = header();
+        QHeaderView* head = m_header;
+        head->setModel(m_model);
         head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         head->setHighlightSections(false);
         head->setSortIndicatorShown(false);
         head->setStretchLastSection(false);
         head->setSectionsMovable(false);
+        head->setFirstSectionMovable(false);
         head->setMinimumSectionSize(0);
         head->setDefaultSectionSize(kDefaultColumnWidth);
         head->setSectionResizeMode(QHeaderView::Interactive);
@@ -327,10 +253,19 @@ public:
         head->setSectionsClickable(!(style & LVS_NOSORTHEADER));
         head->setHidden((style & LVS_NOCOLUMNHEADER) != 0);
         connect(head, &QHeaderView::sectionClicked, this, [this](int col) { NotifyColumnClick(col); });
+        connect(head, &QHeaderView::sectionResized, this, [this] { ColumnsMoved(); });
+        connect(head, &QHeaderView::sectionCountChanged, this, [this] { ColumnsMoved(); });
+        connect(head, &QHeaderView::geometriesChanged, this, [this] { UpdateGeometries(); });
 
         m_hoverTimer.setSingleShot(true);
         m_hoverTimer.setInterval(kHoverSelectMs);
         connect(&m_hoverTimer, &QTimer::timeout, this, [this] { SelectHotRow(); });
+        // A row pressed is scrolled into sight only once a double click can no longer come.
+        m_pressScrollTimer.setSingleShot(true);
+        connect(&m_pressScrollTimer, &QTimer::timeout, this, [this] {
+            if (m_pressRow >= 0 && m_pressRow == m_focus)
+                ScrollTo(m_focus, m_focusColumn);
+        });
     }
 
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
@@ -345,119 +280,348 @@ public:
     bool IsHot(int row) const { return row >= 0 && row == m_hot; }
     int RowHeight() const { return fontMetrics().height() + 2; }
 
+    // What every cell is painted and measured with, as item views start from.
+    QStyleOptionViewItem ViewItemOption() const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(viewport());
+        option.state &= ~QStyle::State_MouseOver;
+        option.font = font();
+        if (!hasFocus())
+            option.state &= ~QStyle::State_Active;
+        option.state &= ~QStyle::State_HasFocus;
+        const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        option.decorationSize = QSize(icon, icon);
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.decorationAlignment = Qt::AlignCenter;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = Qt::ElideRight;
+        option.rect = QRect();
+        option.showDecorationSelected = true;  // as a tree view has it: the text's alignment counts in the whole cell
+        option.locale = locale();
+        option.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        option.widget = this;
+        return option;
+    }
+
 protected:
-    void mouseMoveEvent(QMouseEvent* e) override
+    bool event(QEvent* e) override
     {
-        SetHot(RowAt(e->position().toPoint()));
-        QTreeView::mouseMoveEvent(e);
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            UpdateGeometries();
+        if (e->type() == QEvent::Show)
+            Settle();
+        return QAbstractScrollArea::event(e);
     }
 
-    void mousePressEvent(QMouseEvent* e) override
+    void resizeEvent(QResizeEvent* e) override
     {
-        SetHot(RowAt(e->position().toPoint()));
-        m_skipRelease = false;
-        QTreeView::mousePressEvent(e);
+        QAbstractScrollArea::resizeEvent(e);
+        UpdateGeometries();
     }
 
-    void mouseReleaseEvent(QMouseEvent* e) override
+    void scrollContentsBy(int dx, int) override
     {
-        const QPoint pos = e->position().toPoint();
-        const Qt::MouseButton button = e->button();
-        QTreeView::mouseReleaseEvent(e);
-        if (m_skipRelease) {
-            m_skipRelease = false;
-            return;
-        }
-        // A click reports on release, the left button as NM_CLICK, the right one as NM_RCLICK.
-        if (button == Qt::LeftButton)
-            NotifyClick(NM_CLICK, pos);
-        else if (button == Qt::RightButton)
-            NotifyClick(NM_RCLICK, pos);
+        m_pressScrollTimer.stop();  // the user scrolled
+        if (dx != 0)
+            m_header->setOffset(horizontalScrollBar()->value());
+        viewport()->update();
     }
 
-    void mouseDoubleClickEvent(QMouseEvent* e) override
-    {
-        const QPoint pos = e->position().toPoint();
-        const Qt::MouseButton button = e->button();
-        QTreeView::mouseDoubleClickEvent(e);
-        // The second click of a double click reports as NM_DBLCLK alone.
-        m_skipRelease = true;
-        if (button == Qt::LeftButton)
-            NotifyClick(NM_DBLCLK, pos);
-    }
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
     bool viewportEvent(QEvent* e) override
     {
         if (e->type() == QEvent::Leave)
             SetHot(-1);
-        return QTreeView::viewportEvent(e);
+        return QAbstractScrollArea::viewportEvent(e);
     }
 
     void focusInEvent(QFocusEvent* e) override
     {
-        QTreeView::focusInEvent(e);
+        QAbstractScrollArea::focusInEvent(e);
+        // Focus from the keyboard or a program puts the focus on the first row if none has it.
+        if (m_focus < 0 && Rows() > 0 && e->reason() != Qt::MouseFocusReason) {
+            m_focus = 0;
+            m_focusColumn = FirstShownColumn();
+        }
         viewport()->update();
     }
 
     void focusOutEvent(QFocusEvent* e) override
     {
-        QTreeView::focusOutEvent(e);
+        QAbstractScrollArea::focusOutEvent(e);
         viewport()->update();
     }
 
-    void paintEvent(QPaintEvent* e) override
+private:
+    int Rows() const { return m_model->Rows(); }
+    ListCells& Cells() { return m_model->Cells(); }
+    int TopRow() const { return verticalScrollBar()->value(); }
+
+    // Rows appended in one turn reach the scroll bars together, before the view is next painted;
+    // left to the toolkit, the view would be painted once without its vertical scroll bar and
+    // again when it comes.
+    void ScheduleSettle()
     {
-        QTreeView::paintEvent(e);
-        if (m_exStyle & LVS_EX_GRIDLINES)
-            PaintGrid();
+        if (m_settleQueued)
+            return;
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_settleQueued)
+                    Settle();
+            },
+            Qt::QueuedConnection);
     }
 
-private:
-    // The rows a fill appended are laid out and the scroll bars follow them now, before the view
-    // is next painted: left to the toolkit, it paints the view once as it was and once more
-    // when the vertical scroll bar it shows later takes its room.
-    void SettleRows()
+    void Settle()
     {
-        executeDelayedItemsLayout();
+        m_settleQueued = false;
+        UpdateGeometries();
         if (isVisible())
             setVerticalScrollBarPolicy(verticalScrollBarPolicy());  // lays the scroll bars out at once
+        viewport()->update();
     }
 
-    // Grid lines run through the whole client area, below the last row too.
-    void PaintGrid()
+    void ColumnsMoved()
     {
-        QPainter painter(viewport());
-        painter.setPen(kGrid);
-        const int height = viewport()->height();
-        const int width = std::min(viewport()->width(), header()->length() - header()->offset());
-        for (int visual = 0; visual < header()->count(); ++visual) {
-            const int logical = header()->logicalIndex(visual);
-            if (header()->isSectionHidden(logical))
-                continue;
-            const int x = header()->sectionViewportPosition(logical) + header()->sectionSize(logical) - 1;
-            painter.drawLine(x, 0, x, height);
-        }
-        const int pitch = RowHeight();
-        const int top = m_model->rowCount() > 0 ? visualRect(m_model->index(0, 0)).top() : 0;
-        for (int y = top + pitch - 1; y < height; y += pitch) {
-            if (y >= 0)
-                painter.drawLine(0, y, width, y);
-        }
+        if (isVisible())
+            UpdateGeometries();
+        viewport()->update();
     }
+
+    // The header above the rows and the scroll bars' ranges: rows by the row, columns by the pixel.
+    void UpdateGeometries()
+    {
+        if (m_inGeometries)
+            return;
+        m_inGeometries = true;
+        int height = 0;
+        if (!m_header->isHidden()) {
+            height = std::max(m_header->minimumHeight(), m_header->sizeHint().height());
+            height = std::min(height, m_header->maximumHeight());
+        }
+        setViewportMargins(0, height, 0, 0);
+        const QRect vg = viewport()->geometry();
+        m_header->setGeometry(vg.left(), vg.top() - height, vg.width(), height);
+        QMetaObject::invokeMethod(m_header, "updateGeometries");
+        UpdateScrollBars();
+        m_inGeometries = false;
+    }
+
+    void UpdateScrollBars()
+    {
+        QSize size = viewport()->size();
+        if (!size.isValid())
+            size = QSize(0, 0);
+        const int rows = Rows();
+        int inView = RowHeight() <= 0 ? rows : size.height() / RowHeight();
+        if (rows > 0)
+            inView = std::max(1, inView);
+        QScrollBar* vbar = verticalScrollBar();
+        vbar->setRange(0, rows - inView);
+        vbar->setPageStep(inView);
+        vbar->setSingleStep(1);
+
+        const int columns = m_header->count();
+        int columnsInView = 0;
+        for (int width = 0, visual = columns - 1; visual >= 0; --visual) {
+            width += m_header->sectionSize(m_header->logicalIndex(visual));
+            if (width > size.width())
+                break;
+            ++columnsInView;
+        }
+        if (columns > 0)
+            columnsInView = std::max(1, columnsInView);
+        const int length = m_header->length();
+        const QSize most = maximumViewportSize();
+        if (most.width() >= length && vbar->maximum() <= 0)
+            size = most;
+        QScrollBar* hbar = horizontalScrollBar();
+        hbar->setPageStep(size.width());
+        hbar->setRange(0, std::max(length - size.width(), 0));
+        hbar->setSingleStep(std::max(size.width() / (columnsInView + 1), 2));
+    }
+
+    int FirstShownColumn() const
+    {
+        for (int visual = 0; visual < m_header->count(); ++visual) {
+            if (!m_header->isSectionHidden(m_header->logicalIndex(visual)))
+                return m_header->logicalIndex(visual);
+        }
+        return 0;
+    }
+
+    // The row under a viewport y, or -1; rows above and below the viewport count too.
+    int RowAtY(int y) const
+    {
+        const int h = RowHeight();
+        if (Rows() == 0 || h <= 0)
+            return -1;
+        const int row = TopRow() + (y < 0 ? y - (h - 1) : y) / h;  // rounded down above the top row too
+        return row < 0 || row >= Rows() ? -1 : row;
+    }
+    int RowTop(int row) const { return RowHeight() * (row - TopRow()); }
 
     // The row across which a viewport point lies, or -1 (below the last row, beside the columns).
     int RowAt(QPoint pos) const
     {
         if (m_model->ColumnCount() == 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= viewport()->width() ||
-            pos.y() >= viewport()->height() || pos.x() >= header()->length() - header()->offset())
+            pos.y() >= viewport()->height() || pos.x() >= m_header->length() - m_header->offset())
             return -1;
-        const int firstColumn = header()->logicalIndex(0);
-        const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(firstColumn), pos.y()));
-        return index.isValid() ? index.row() : -1;
+        return RowAtY(pos.y());
+    }
+    // The row and column of the cell at a viewport point, or row -1.
+    int CellAt(QPoint pos, int* column) const
+    {
+        const int row = RowAtY(pos.y());
+        *column = m_header->logicalIndexAt(pos.x());
+        return row >= 0 && *column >= 0 ? row : -1;
     }
 
     QPoint ToClient(QPoint viewportPos) const { return viewport()->mapTo(this, viewportPos); }
     QPoint FromClient(QPoint clientPos) const { return viewport()->mapFrom(this, clientPos); }
+    void UpdateRow(int row)
+    {
+        if (row >= 0)
+            viewport()->update(QRect(0, RowTop(row), viewport()->width(), RowHeight()));
+    }
+
+    void PaintGrid();
+    void ScrollTo(int row, int column);
+
+    // Moves the focus (the current row); scrolls it into sight when it changes.
+    void SetFocusRow(int row, int column, bool scroll = true)
+    {
+        if (row == m_focus && column == m_focusColumn)
+            return;
+        UpdateRow(m_focus);
+        m_focus = row;
+        m_focusColumn = column;
+        if (row >= 0 && isVisible()) {
+            if (scroll)
+                ScrollTo(row, column);
+            UpdateRow(row);
+        }
+    }
+
+    // Selection: a mark per row, plus the rows [m_rangeFrom, m_rangeTo] of the last command
+    // that counts from the anchor, selected or deselected on top of the marks.
+    bool IsSelected(int row) const
+    {
+        if (m_rangeFrom >= 0 && row >= std::min(m_rangeFrom, m_rangeTo) && row <= std::max(m_rangeFrom, m_rangeTo))
+            return m_rangeSelects;
+        return m_model->Cells().Marked(row);
+    }
+    void Mark(int row, bool selected)
+    {
+        Cells().SetMarked(row, selected);
+        if (selected) {
+            m_markedLow = std::min(m_markedLow, row);
+            m_markedHigh = std::max(m_markedHigh, row);
+        }
+    }
+    void ClearMarks()
+    {
+        for (int row = std::max(0, m_markedLow); row <= std::min(m_markedHigh, Rows() - 1); ++row)
+            Cells().SetMarked(row, false);
+        m_markedLow = INT_MAX;
+        m_markedHigh = -1;
+    }
+    // Makes the range's effect part of the marks.
+    void Finalize()
+    {
+        if (m_rangeFrom < 0)
+            return;
+        const int low = std::min(m_rangeFrom, m_rangeTo), high = std::max(m_rangeFrom, m_rangeTo);
+        m_rangeFrom = m_rangeTo = -1;
+        for (int row = low; row <= high; ++row)
+            Mark(row, m_rangeSelects);
+    }
+    // Applies a command to the rows from..to (row -1: none).
+    void Select(int from, int to, int command)
+    {
+        if (command == kNoUpdate)
+            return;
+        if (command & kClear) {
+            ClearMarks();
+            m_rangeFrom = m_rangeTo = -1;
+        }
+        if (!(command & kCurrent))
+            Finalize();
+        if (from >= 0 && to >= 0 && (command & (kSelect | kDeselect | kToggle))) {
+            if (command & kCurrent) {
+                m_rangeFrom = from;
+                m_rangeTo = to;
+                m_rangeSelects = !(command & kDeselect);
+            } else {
+                for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+                    Mark(row, (command & kToggle) ? !Cells().Marked(row) : (command & kSelect) != 0);
+            }
+        }
+        viewport()->update();
+    }
+    bool Multiple() const { return !(m_style & LVS_SINGLESEL); }
+
+    // The command a key, a press or a move gives, as item views choose it.
+    int CommandFor(int row, QEvent::Type type, Qt::KeyboardModifiers mods, int key = 0, Qt::MouseButton button = Qt::NoButton)
+    {
+        if (!Multiple()) {
+            if (type == QEvent::MouseButtonRelease)
+                return kNoUpdate;
+            if ((mods & Qt::ControlModifier) && row >= 0 && IsSelected(row) && type != QEvent::MouseMove)
+                return kDeselect;
+            return kClearAndSelect;
+        }
+        const bool shift = mods & Qt::ShiftModifier, control = mods & Qt::ControlModifier;
+        switch (type) {
+        case QEvent::MouseButtonPress: {
+            const bool right = button == Qt::RightButton;
+            if ((shift || control) && right)
+                return kNoUpdate;
+            if (!shift && !control && row >= 0 && IsSelected(row))
+                return kNoUpdate;
+            if (row < 0 && !right && !shift && !control)
+                return kClear;
+            if (row < 0)
+                return kNoUpdate;
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const bool right = button == Qt::RightButton;
+            if (((row == m_pressRow && row >= 0 && IsSelected(row)) || row < 0) && !m_dragSelecting && !shift &&
+                !control && (!right || row < 0))
+                return kClearAndSelect;
+            return kNoUpdate;
+        }
+        case QEvent::MouseMove:
+            if (control)
+                return m_controlDragCommand;
+            break;
+        case QEvent::KeyPress:
+            if (key == Qt::Key_Space)
+                return control ? kToggle : kSelect;
+            if (control)
+                return kNoUpdate;
+            break;
+        default:
+            break;
+        }
+        if (shift)
+            return kSelectCurrent;
+        if (control)
+            return kToggle;
+        if (m_dragSelecting)
+            return kClear | kSelectCurrent;
+        return kClearAndSelect;
+    }
 
     void SetHot(int row)
     {
@@ -476,10 +640,10 @@ private:
 
     void SelectHotRow()
     {
-        if (m_hot < 0 || m_hot >= m_model->rowCount())
+        if (m_hot < 0 || m_hot >= Rows())
             return;
-        selectionModel()->setCurrentIndex(m_model->index(m_hot, 0),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Select(m_hot, m_hot, kClearAndSelect);
+        SetFocusRow(m_hot, 0);
     }
 
     void NotifyClick(UINT code, QPoint pos)
@@ -489,7 +653,7 @@ private:
             return;
         NMITEMACTIVATE nm{};
         nm.iItem = RowAt(pos);
-        nm.iSubItem = std::max(0, columnAt(pos.x()));
+        nm.iSubItem = std::max(0, m_header->logicalIndexAt(pos.x()));
         const QPoint client = ToClient(pos);
         nm.ptAction = POINT{client.x(), client.y()};
         NotifyParent(*rec, code, &nm.hdr);
@@ -510,50 +674,36 @@ private:
     {
         const DWORD old = m_exStyle;
         m_exStyle = mask == 0 ? style : (old & ~mask) | (style & mask);
-        setAllColumnsShowFocus((m_exStyle & LVS_EX_FULLROWSELECT) != 0);
         if (!(m_exStyle & LVS_EX_TRACKSELECT))
             SetHot(-1);
         viewport()->update();
         return old;
     }
 
-    bool IsSelected(int row) const { return selectionModel()->isSelected(m_model->index(row, 0)); }
-
-    void SetSelected(int row, bool selected)
-    {
-        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Rows;
-        if (!selected)
-            flags |= QItemSelectionModel::Deselect;
-        else if (selectionMode() == QAbstractItemView::SingleSelection)
-            flags |= QItemSelectionModel::ClearAndSelect;
-        else
-            flags |= QItemSelectionModel::Select;
-        selectionModel()->select(m_model->index(row, 0), flags);
-    }
-
     void SetState(int row, UINT state, UINT mask)
     {
-        if (mask & LVIS_SELECTED)
-            SetSelected(row, (state & LVIS_SELECTED) != 0);
+        if (mask & LVIS_SELECTED) {
+            const bool selected = (state & LVIS_SELECTED) != 0;
+            Select(row, row, !selected ? kDeselect : Multiple() ? kSelect : kClearAndSelect);
+        }
         if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-            selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+            SetFocusRow(row, 0);
     }
 
     UINT State(int row) const
     {
         UINT state = IsSelected(row) ? LVIS_SELECTED : 0;
-        if (currentIndex().isValid() && currentIndex().row() == row)
+        if (row == m_focus)
             state |= LVIS_FOCUSED;
         return state;
     }
 
     int NextItem(int start, UINT flags) const
     {
-        const int count = m_model->rowCount();
-        for (int row = std::max(-1, start) + 1; row < count; ++row) {
+        for (int row = std::max(-1, start) + 1; row < Rows(); ++row) {
             if ((flags & LVNI_SELECTED) && !IsSelected(row))
                 continue;
-            if ((flags & LVNI_FOCUSED) && !(State(row) & LVIS_FOCUSED))
+            if ((flags & LVNI_FOCUSED) && row != m_focus)
                 continue;
             return row;
         }
@@ -563,9 +713,74 @@ private:
     int SelectedCount() const
     {
         int count = 0;
-        for (int row = 0; row < m_model->rowCount(); ++row)
+        for (int row = 0; row < Rows(); ++row)
             count += IsSelected(row) ? 1 : 0;
         return count;
+    }
+
+    int InsertItem(int at, const char* text)
+    {
+        ListCells& cells = Cells();
+        at = std::min(at, Rows());
+        if (at < Rows()) {
+            Finalize();
+            if (m_markedLow >= at && m_markedLow != INT_MAX)
+                ++m_markedLow;
+            if (m_markedHigh >= at)
+                ++m_markedHigh;
+            for (int* row : {&m_focus, &m_anchor, &m_pressRow})
+                *row += *row >= at ? 1 : 0;
+        }
+        cells.InsertRow(at);
+        cells.Set(at, 0, text);
+        ScheduleSettle();
+        return at;
+    }
+
+    bool SetText(int row, int sub, const char* text)
+    {
+        if (row < 0 || row >= Rows() || sub < 0 || sub >= Cells().Columns())
+            return false;
+        Cells().Set(row, sub, text);
+        if (!m_settleQueued)
+            UpdateRow(row);
+        return true;
+    }
+
+    bool DeleteItem(int row)
+    {
+        if (row < 0 || row >= Rows())
+            return false;
+        // The focus goes to a neighbour of its row; a single-selection list selects it too.
+        const bool hadFocus = row == m_focus;
+        int next = -1;  // numbered as after the removal
+        if (hadFocus)
+            next = !Multiple() ? (row + 1 < Rows() ? row : row - 1) : (row > 0 ? row - 1 : Rows() > 1 ? 0 : -1);
+        Finalize();
+        Cells().DeleteRow(row);
+        for (int* at : {&m_anchor, &m_pressRow, &m_focus})
+            *at = *at == row ? -1 : *at - (*at > row ? 1 : 0);
+        m_markedHigh -= m_markedHigh >= row ? 1 : 0;
+        m_markedLow -= m_markedLow > row && m_markedLow != INT_MAX ? 1 : 0;
+        if (next >= 0) {
+            if (!Multiple())
+                Select(next, next, kClearAndSelect);
+            SetFocusRow(next, m_focusColumn);
+        }
+        ScheduleSettle();
+        viewport()->update();
+        return true;
+    }
+
+    void DeleteAll()
+    {
+        Cells().Clear();
+        m_focus = m_anchor = m_pressRow = -1;
+        m_rangeFrom = m_rangeTo = -1;
+        m_markedLow = INT_MAX;
+        m_markedHigh = -1;
+        SetHot(-1);
+        ScheduleSettle();
     }
 
     // Copies at most cchTextMax - 1 bytes and a terminator; returns the bytes copied.
@@ -596,7 +811,7 @@ private:
         if (out->mask & LVCF_FMT)
             out->fmt = column->fmt;
         if (out->mask & LVCF_WIDTH)
-            out->cx = header()->sectionSize(col);
+            out->cx = m_header->sectionSize(col);
         if (out->mask & LVCF_TEXT)
             CopyText(column->title, out->pszText, out->cchTextMax);
         if (out->mask & LVCF_SUBITEM)
@@ -616,8 +831,9 @@ private:
         if (in.mask & LVCF_SUBITEM)
             column->subItem = in.iSubItem;
         if (in.mask & LVCF_WIDTH)
-            header()->resizeSection(col, std::max(0, in.cx));
+            m_header->resizeSection(col, std::max(0, in.cx));
         m_model->ColumnChanged(col);
+        viewport()->update();
         return TRUE;
     }
 
@@ -630,8 +846,53 @@ private:
             column.title = TitleOf(in.pszText);
         const int col = m_model->InsertColumn(at, column);
         m_model->ColumnAt(col)->subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
-        header()->resizeSection(col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kDefaultColumnWidth);
+        m_header->resizeSection(col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kDefaultColumnWidth);
         return col;
+    }
+
+    int WidthHint(int row, int column, const QStyleOptionViewItem& option) const
+    {
+        return m_delegate->sizeHint(option, m_model->index(row, column)).width();
+    }
+
+    // The widest cell of the column among the rows in sight and those around them, as many as
+    // an item view measures.
+    int SizeHintForColumn(int column) const
+    {
+        const int rows = Rows();
+        if (rows == 0)
+            return -1;
+        const QStyleOptionViewItem option = ViewItemOption();
+        int start = TopRow() < rows ? TopRow() : -1;
+        int end = -1;
+        if (start >= 0) {
+            end = rows - 1;
+            for (int i = start, y = 0; i < rows; ++i) {
+                y += RowHeight();
+                if (y > viewport()->height()) {
+                    end = i;
+                    break;
+                }
+            }
+        }
+        if (start < 0 || end < 0 || end == rows - 1) {
+            end = rows - 1;
+            start = std::max(0, end - kAutosizeRows);
+        }
+        int width = 0, measured = 0;
+        for (int i = start; i <= end && measured < kAutosizeRows; ++i, ++measured)
+            width = std::max(width, WidthHint(i, column, option));
+        --end;
+        while (measured != kAutosizeRows && (start > 0 || end < rows - 1)) {
+            int row;
+            if ((measured % 2 && start > 0) || end == rows - 1)
+                row = --start;
+            else
+                row = ++end;
+            width = std::max(width, WidthHint(row, column, option));
+            ++measured;
+        }
+        return width;
     }
 
     BOOL SetColumnWidth(int col, int width)
@@ -639,21 +900,21 @@ private:
         if (m_model->ColumnAt(col) == nullptr)
             return FALSE;
         if (width == kAutosize || width == kAutosizeUseHeader) {
-            int fit = sizeHintForColumn(col);
+            int fit = SizeHintForColumn(col);
             if (width == kAutosizeUseHeader)
-                fit = std::max(fit, header()->sectionSizeHint(col));
+                fit = std::max(fit, m_header->sectionSizeHint(col));
             width = fit;
         }
-        header()->resizeSection(col, std::max(0, width));
+        m_header->resizeSection(col, std::max(0, width));
         return TRUE;
     }
 
     BOOL ItemRect(int row, RECT* rc)
     {
-        if (rc == nullptr || row < 0 || row >= m_model->rowCount())
+        if (rc == nullptr || row < 0 || row >= Rows())
             return FALSE;
-        const QRect cell = visualRect(m_model->index(row, 0));
-        QRect rect(-header()->offset(), cell.top(), header()->length(), cell.height());
+        const QRect cell(m_header->sectionViewportPosition(0), RowTop(row), m_header->sectionSize(0), RowHeight());
+        QRect rect(-m_header->offset(), cell.top(), m_header->length(), cell.height());
         if (rc->left == kLabelRect)
             rect = cell;
         const QPoint topLeft = ToClient(rect.topLeft());
@@ -670,18 +931,76 @@ private:
             return -1;
         const QPoint pos = FromClient(QPoint(info->pt.x, info->pt.y));
         info->iItem = RowAt(pos);
-        info->iSubItem = subItems && info->iItem >= 0 ? std::max(0, columnAt(pos.x())) : 0;
+        info->iSubItem = subItems && info->iItem >= 0 ? std::max(0, m_header->logicalIndexAt(pos.x())) : 0;
         info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
         return info->iItem;
+    }
+
+    // The first row whose text in the focus column begins with what was typed, from the focus
+    // on and round again; typing the same letter again steps through the rows that begin with it.
+    void Search(const QString& typed)
+    {
+        if (Rows() == 0 || m_model->ColumnCount() == 0)
+            return;
+        const bool fresh = typed.isEmpty() || !m_typedTime.isValid() ||
+                           m_typedTime.elapsed() > QApplication::keyboardInputInterval();
+        m_typedTime.start();
+        bool skip = false;
+        if (fresh) {
+            m_typed = typed;
+            skip = m_focus >= 0;
+        } else {
+            m_typed += typed;
+        }
+        if (m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size())
+            skip = true;
+        const int column = m_focus >= 0 ? m_focusColumn : 0;
+        int start = m_focus >= 0 ? m_focus : 0;
+        if (skip)
+            start = start < Rows() - 1 ? start + 1 : 0;
+        // A run of one letter looks for that letter alone.
+        const QString wanted = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size() ? m_typed.left(1) : m_typed;
+        for (int i = 0; i < Rows(); ++i) {
+            const int row = (start + i) % Rows();
+            if (ToQt(m_model->Text(row, column)).startsWith(wanted, Qt::CaseInsensitive)) {
+                const int command = CommandFor(row, QEvent::None, QGuiApplication::keyboardModifiers());
+                if (command & kCurrent) {
+                    Select(m_anchor >= 0 ? m_anchor : row, row, command);
+                } else {
+                    Select(row, row, command);
+                    m_anchor = row;
+                }
+                SetFocusRow(row, column);
+                return;
+            }
+        }
     }
 
     HWND m_hwnd;
     DWORD m_style;
     DWORD m_exStyle = 0;
     ListModel* m_model;
+    ListHeader* m_header;
+    ListDelegate* m_delegate;
     int m_hot = -1;
+    int m_focus = -1;  // the current row, LVIS_FOCUSED
+    int m_focusColumn = 0;
+    int m_anchor = -1;    // where a range with Shift begins
+    int m_pressRow = -1;  // the row the button went down on
+    int m_pressY = 0;     // in rows from the top of the list, times the row height
+    int m_rangeFrom = -1, m_rangeTo = -1;
+    bool m_rangeSelects = true;
+    int m_markedLow = INT_MAX, m_markedHigh = -1;  // no row outside has a mark
+    int m_controlDragCommand = kNoUpdate;
+    bool m_noSelectionOnPress = false;
+    bool m_dragSelecting = false;
     bool m_skipRelease = false;
+    bool m_settleQueued = false;
+    bool m_inGeometries = false;
     QTimer m_hoverTimer;
+    QTimer m_pressScrollTimer;
+    QElapsedTimer m_typedTime;
+    QString m_typed;
 };
 
 ListDelegate::ListDelegate(ListView* view) : QStyledItemDelegate(view), m_view(view) {}
@@ -703,24 +1022,351 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     return size;
 }
 
+void ListView::paintEvent(QPaintEvent* e)
+{
+    QPainter painter(viewport());
+    const QRect area = e->rect();
+    const int rows = Rows();
+    const int columns = m_header->count();
+    const int h = RowHeight();
+    if (rows > 0 && columns > 0 && h > 0) {
+        QStyleOptionViewItem option = ViewItemOption();
+        const QStyle::State state = option.state;
+        const bool focused = hasFocus();
+        const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
+        // The columns shown, left to right, and where each stands among them.
+        std::vector<int> shown;
+        for (int visual = 0; visual < columns; ++visual) {
+            const int logical = m_header->logicalIndex(visual);
+            if (!m_header->isSectionHidden(logical))
+                shown.push_back(logical);
+        }
+        const int first = std::max(TopRow(), RowAtY(std::max(0, area.top())));
+        for (int row = first, y = RowTop(first); row >= 0 && row < rows && y <= area.bottom(); ++row, y += h) {
+            const bool selected = IsSelected(row);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const int column = shown[i];
+                const int x = m_header->sectionViewportPosition(column);
+                const int width = m_header->sectionSize(column);
+                if (x > area.right() || x + width <= area.left())
+                    continue;
+                QStyleOptionViewItem opt = option;
+                opt.state = state;
+                opt.viewItemPosition = shown.size() == 1 ? QStyleOptionViewItem::OnlyOne
+                                       : i == 0          ? QStyleOptionViewItem::Beginning
+                                       : i + 1 == shown.size() ? QStyleOptionViewItem::End
+                                                               : QStyleOptionViewItem::Middle;
+                if (selected)
+                    opt.state |= QStyle::State_Selected;
+                if (row + 1 < rows)
+                    opt.state |= QStyle::State_Sibling;
+                if (focused && !fullRow && row == m_focus && column == m_focusColumn)
+                    opt.state |= QStyle::State_HasFocus;
+                if (opt.state & QStyle::State_Enabled)
+                    opt.palette.setCurrentColorGroup((opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
+                opt.rect = QRect(x, y, width, h);
+                m_delegate->paint(&painter, opt, m_model->index(row, column));
+            }
+            // With whole rows selected the focus is drawn around the whole row.
+            if (focused && fullRow && row == m_focus) {
+                QStyleOptionFocusRect o;
+                o.QStyleOption::operator=(option);
+                o.state |= QStyle::State_KeyboardFocusChange;
+                const QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+                o.backgroundColor = option.palette.color(cg, selected ? QPalette::Highlight : QPalette::Window);
+                o.rect = QRect(-m_header->offset(), y, m_header->length(), h);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &painter);
+            }
+        }
+    }
+    painter.end();
+    if (m_exStyle & LVS_EX_GRIDLINES)
+        PaintGrid();
+}
+
+// Grid lines run through the whole client area, below the last row too.
+void ListView::PaintGrid()
+{
+    QPainter painter(viewport());
+    painter.setPen(kGrid);
+    const int height = viewport()->height();
+    const int width = std::min(viewport()->width(), m_header->length() - m_header->offset());
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (m_header->isSectionHidden(logical))
+            continue;
+        const int x = m_header->sectionViewportPosition(logical) + m_header->sectionSize(logical) - 1;
+        painter.drawLine(x, 0, x, height);
+    }
+    const int pitch = RowHeight();
+    if (pitch <= 0)
+        return;
+    // The first line below a row at or after the top of the viewport.
+    int y = (Rows() > 0 ? RowTop(0) : 0) + pitch - 1;
+    if (y < 0)
+        y += (-y + pitch - 1) / pitch * pitch;
+    for (; y < height; y += pitch)
+        painter.drawLine(0, y, width, y);
+}
+
+void ListView::ScrollTo(int row, int column)
+{
+    if (row < 0 || row >= Rows())
+        return;
+    if (m_settleQueued)
+        Settle();  // the scroll range of rows appended in this turn
+    QScrollBar* vbar = verticalScrollBar();
+    const int top = vbar->value();
+    const int bottom = top + vbar->pageStep();
+    if (row < top) {
+        vbar->setValue(row);
+    } else if (row >= bottom) {
+        // The row at the bottom, as many rows above it as fit.
+        int y = viewport()->height();
+        int item = row;
+        if (y > RowHeight()) {
+            while (item >= 0) {
+                y -= RowHeight();
+                if (y < 0) {
+                    ++item;
+                    break;
+                }
+                --item;
+            }
+        }
+        vbar->setValue(item);
+    }
+    const int viewportWidth = viewport()->width();
+    const int offset = m_header->offset();
+    const int position = m_header->sectionPosition(column);
+    const int width = m_header->sectionSize(column);
+    if (position - offset < 0 || width > viewportWidth)
+        horizontalScrollBar()->setValue(position);
+    else if (position - offset + width > viewportWidth)
+        horizontalScrollBar()->setValue(position - viewportWidth + width);
+}
+
+void ListView::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    SetHot(RowAt(pos));
+    m_skipRelease = false;
+    m_pressScrollTimer.stop();
+    int column = -1;
+    const int row = CellAt(pos, &column);
+    int command = CommandFor(row, QEvent::MouseButtonPress, e->modifiers(), 0, e->button());
+    m_noSelectionOnPress = command == kNoUpdate || row < 0;
+    if (!(command & kCurrent)) {
+        m_pressRow = row;
+        m_pressY = pos.y() + TopRow() * RowHeight();
+        m_anchor = row;
+    } else if (m_anchor < 0) {
+        m_anchor = m_focus;
+    }
+    if (row >= 0) {
+        SetFocusRow(row, column, false);
+        if (command & kToggle) {
+            command &= ~kToggle;
+            m_controlDragCommand = IsSelected(row) ? kDeselect : kSelect;
+            command |= m_controlDragCommand;
+        }
+        if (!(command & kCurrent))
+            Select(row, row, command);
+        else
+            Select(m_anchor >= 0 ? m_anchor : row, row, command);
+        m_pressScrollTimer.start(QApplication::doubleClickInterval() + 100);
+    } else {
+        Finalize();
+    }
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    SetHot(RowAt(pos));
+    if (!(e->buttons() & Qt::LeftButton))
+        return;
+    int column = -1;
+    const int row = CellAt(pos, &column);
+    // A single-selection list selects only a row; a drag in any other selects from the press on.
+    if (!Multiple() && row < 0)
+        return;
+    m_dragSelecting = true;
+    int command = CommandFor(row, QEvent::MouseMove, e->modifiers());
+    if (m_controlDragCommand != kNoUpdate && (command & kToggle)) {
+        command &= ~kToggle;
+        command |= m_controlDragCommand;
+    }
+    if (Multiple()) {
+        const int from = RowAtY(m_pressY - TopRow() * RowHeight());
+        const int to = row >= 0 ? row : RowAtY(pos.y());
+        const int first = from >= 0 ? from : 0, last = to >= 0 ? to : Rows() - 1;
+        if (Rows() > 0 && (from >= 0 || to >= 0))
+            Select(first, last, command);
+        else if (command & kClear)
+            Select(-1, -1, kClear);
+    } else {
+        Select(row, row, command);
+    }
+    if (row >= 0 && (row != m_focus || column != m_focusColumn))
+        SetFocusRow(row, column, false);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    const Qt::MouseButton button = e->button();
+    int column = -1;
+    const int row = CellAt(pos, &column);
+    m_controlDragCommand = kNoUpdate;
+    if (m_noSelectionOnPress) {
+        m_noSelectionOnPress = false;
+        const int command = CommandFor(row, QEvent::MouseButtonRelease, e->modifiers(), 0, button);
+        if (row >= 0 || command == kClearAndSelect)
+            Select(row, row, row >= 0 ? command : (command & kClear));
+    }
+    m_dragSelecting = false;
+    if (m_skipRelease) {
+        m_skipRelease = false;
+        return;
+    }
+    // A click reports on release, the left button as NM_CLICK, the right one as NM_RCLICK.
+    if (button == Qt::LeftButton)
+        NotifyClick(NM_CLICK, pos);
+    else if (button == Qt::RightButton)
+        NotifyClick(NM_RCLICK, pos);
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    const Qt::MouseButton button = e->button();
+    int column = -1;
+    const int row = CellAt(pos, &column);
+    if (row >= 0 && (row != m_pressRow || column != m_focusColumn))
+        mousePressEvent(e);  // a double click on another cell than the press is a press there
+    // The second click of a double click reports as NM_DBLCLK alone.
+    m_skipRelease = true;
+    if (button == Qt::LeftButton)
+        NotifyClick(NM_DBLCLK, pos);
+}
+
+void ListView::keyPressEvent(QKeyEvent* e)
+{
+    const int rows = Rows();
+    const int key = e->key();
+    if (e->matches(QKeySequence::SelectAll)) {
+        if (Multiple() && rows > 0)
+            Select(0, rows - 1, kClearAndSelect);
+        return;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        if (m_focus >= 0)
+            QGuiApplication::clipboard()->setText(ToQt(m_model->Text(m_focus, m_focusColumn)));
+        return;
+    }
+    int target = -2;  // the row a key moves the focus to; without a focus, every key goes to the first
+    const int at = m_focus;
+    switch (key) {
+    case Qt::Key_Up:
+        target = at < 0 ? 0 : std::max(0, at - 1);
+        break;
+    case Qt::Key_Down:
+        target = at < 0 ? 0 : std::min(rows - 1, at + 1);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = rows - 1;
+        break;
+    case Qt::Key_PageUp:
+        if (at < 0) {
+            target = 0;
+        } else {
+            target = RowAtY(RowTop(at) - viewport()->height());
+            target = target < 0 ? 0 : target;
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (at < 0) {
+            target = 0;
+        } else {
+            target = RowAtY(RowTop(at) + viewport()->height());
+            target = target < 0 || target >= rows ? rows - 1 : target;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        // Nothing to the side to move to: the columns scroll.
+        QScrollBar* hbar = horizontalScrollBar();
+        const int old = hbar->value();
+        hbar->setValue(old + (key == Qt::Key_Left ? -hbar->singleStep() : hbar->singleStep()));
+        if (hbar->value() == old)
+            e->ignore();
+        return;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        if (m_focus >= 0)
+            Select(m_focus, m_focus, CommandFor(m_focus, QEvent::KeyPress, e->modifiers(), Qt::Key_Space));
+        if (key == Qt::Key_Space)
+            Search(e->text());  // a space may begin or continue a name typed
+        return;
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        e->ignore();
+        return;
+    default:
+        if (!e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && e->text().at(0).isPrint())
+            Search(e->text());
+        else
+            e->ignore();
+        return;
+    }
+    if (at < 0)
+        target = 0;
+    const int column = m_focus >= 0 ? m_focusColumn : FirstShownColumn();
+    if (rows == 0 || target < 0 || (target == m_focus && column == m_focusColumn)) {
+        e->ignore();
+        return;
+    }
+    const int command = CommandFor(target, QEvent::KeyPress, e->modifiers(), key);
+    if (command & kCurrent) {
+        if (m_anchor < 0)
+            m_anchor = m_focus >= 0 ? m_focus : target;
+        SetFocusRow(target, column);
+        Select(m_anchor, target, command);
+    } else {
+        Select(target, target, command);
+        SetFocusRow(target, column);
+        m_anchor = target;
+    }
+}
+
 // The messages that fill a list, on a short path of their own: a program sends one per cell.
 LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
     if (msg == LVM_SETITEMTEXTA) {
         *handled = true;
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
-        return item != nullptr && m_model->SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
+        return item != nullptr && SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
     }
     if (msg == LVM_INSERTITEMA) {
         *handled = true;
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
         if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
             return -1;
-        const int row = m_model->InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
-        if (item->mask & LVIF_STATE) {
-            m_model->Flush();
+        const int row = InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
+        if (item->mask & LVIF_STATE)
             SetState(row, item->state, item->stateMask);
-        }
         return row;
     }
     return OtherMessage(msg, wParam, lParam, handled);
@@ -729,15 +1375,10 @@ LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
     *handled = true;
-    // Whatever looks at the view's rows (selection, geometry) needs the appended rows shown.
-    if (msg != LVM_GETITEMTEXTA && msg != LVM_GETITEMCOUNT)
-        m_model->Flush();
-
     switch (msg) {
     case LVM_GETITEMCOUNT:
-        return m_model->ItemCount();
+        return Rows();
     case LVM_SETITEMCOUNT:
-        m_model->Reserve((int)wParam);
         return TRUE;
     case LVM_INSERTCOLUMNA:
         return lParam ? InsertColumn((int)wParam, *reinterpret_cast<const LVCOLUMNA*>(lParam)) : -1;
@@ -750,21 +1391,21 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
     case LVM_SETCOLUMNWIDTH:
         return SetColumnWidth((int)wParam, (short)LOWORD(lParam));
     case LVM_GETCOLUMNWIDTH:
-        return m_model->ColumnAt((int)wParam) ? header()->sectionSize((int)wParam) : 0;
+        return m_model->ColumnAt((int)wParam) ? m_header->sectionSize((int)wParam) : 0;
     case LVM_GETITEMTEXTA: {
         LVITEMA* item = reinterpret_cast<LVITEMA*>(lParam);
         if (item == nullptr)
             return 0;
         const int row = (int)wParam;
-        if (row < 0 || row >= m_model->ItemCount())
+        if (row < 0 || row >= Rows())
             return CopyText(std::string_view(), item->pszText, item->cchTextMax);
         return CopyText(m_model->Text(row, item->iSubItem), item->pszText, item->cchTextMax);
     }
     case LVM_SETITEMA: {
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
-        if (item == nullptr || item->iItem < 0 || item->iItem >= m_model->ItemCount())
+        if (item == nullptr || item->iItem < 0 || item->iItem >= Rows())
             return FALSE;
-        if ((item->mask & LVIF_TEXT) && !m_model->SetText(item->iItem, item->iSubItem, TextOf(item->pszText)))
+        if ((item->mask & LVIF_TEXT) && !SetText(item->iItem, item->iSubItem, TextOf(item->pszText)))
             return FALSE;
         if ((item->mask & LVIF_STATE) && item->iSubItem == 0)
             SetState(item->iItem, item->state, item->stateMask);
@@ -772,7 +1413,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
     }
     case LVM_GETITEMA: {
         LVITEMA* item = reinterpret_cast<LVITEMA*>(lParam);
-        if (item == nullptr || item->iItem < 0 || item->iItem >= m_model->ItemCount())
+        if (item == nullptr || item->iItem < 0 || item->iItem >= Rows())
             return FALSE;
         if (item->mask & LVIF_TEXT)
             CopyText(m_model->Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
@@ -781,10 +1422,9 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         return TRUE;
     }
     case LVM_DELETEITEM:
-        return m_model->DeleteItem((int)wParam);
+        return DeleteItem((int)wParam);
     case LVM_DELETEALLITEMS:
-        m_model->DeleteAll();
-        SetHot(-1);
+        DeleteAll();
         return TRUE;
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return m_exStyle;
@@ -794,7 +1434,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         return m_hot;
     case LVM_SETHOTITEM: {
         const int old = m_hot;
-        SetHot((int)wParam >= 0 && (int)wParam < m_model->rowCount() ? (int)wParam : -1);
+        SetHot((int)wParam >= 0 && (int)wParam < Rows() ? (int)wParam : -1);
         return old;
     }
     case LVM_GETNEXTITEM:
@@ -807,27 +1447,30 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
             return FALSE;
         const int row = (int)wParam;
         if (row == -1) {
-            for (int r = 0; r < m_model->rowCount(); ++r)
+            for (int r = 0; r < Rows(); ++r)
                 SetState(r, item->state, item->stateMask);
             return TRUE;
         }
-        if (row < 0 || row >= m_model->rowCount())
+        if (row < 0 || row >= Rows())
             return FALSE;
         SetState(row, item->state, item->stateMask);
         return TRUE;
     }
     case LVM_GETITEMSTATE:
-        return (int)wParam >= 0 && (int)wParam < m_model->rowCount() ? (State((int)wParam) & (UINT)lParam) : 0;
+        return (int)wParam >= 0 && (int)wParam < Rows() ? (State((int)wParam) & (UINT)lParam) : 0;
     case LVM_GETITEMRECT:
+        if (m_settleQueued)
+            Settle();  // the geometry of rows appended in this turn
         return ItemRect((int)wParam, reinterpret_cast<RECT*>(lParam));
     case LVM_HITTEST:
-        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam), false);
     case LVM_SUBITEMHITTEST:
-        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam), true);
+        if (m_settleQueued)
+            Settle();
+        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam), msg == LVM_SUBITEMHITTEST);
     case LVM_ENSUREVISIBLE:
-        if ((int)wParam < 0 || (int)wParam >= m_model->rowCount())
+        if ((int)wParam < 0 || (int)wParam >= Rows())
             return FALSE;
-        scrollTo(m_model->index((int)wParam, 0));
+        ScrollTo((int)wParam, 0);
         return TRUE;
     case LVM_GETHEADER:
         return 0;  // the headers are part of this control, not a window of their own
