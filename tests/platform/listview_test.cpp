@@ -398,6 +398,98 @@ TEST_F(ListViewTest, HeadersReportClicksUnlessNoSortHeaderAndNeverSort)
     }
 }
 
+// The rows selected, in order.
+std::vector<int> SelectedRows(HWND list)
+{
+    std::vector<int> rows;
+    for (int row = -1; (row = (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)row, LVNI_SELECTED)) >= 0;)
+        rows.push_back(row);
+    return rows;
+}
+
+int FocusedRow(HWND list) { return (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED); }
+
+// The keyboard as item views have it: the arrows move the focus and select its row, Shift
+// selects from the anchor, Control moves the focus alone and Space selects its row.
+TEST_F(ListViewTest, KeysMoveTheFocusAndExtendTheSelection)
+{
+    using kv::testing::kControl;
+    using kv::testing::kShift;
+    struct Step {
+        int vk, modifiers;
+        int focus;
+        std::vector<int> selected;
+    };
+    const Step steps[] = {
+        {VK_DOWN, kShift, 3, {2, 3}},
+        {VK_DOWN, kShift, 4, {2, 3, 4}},
+        {VK_UP, kShift, 3, {2, 3}},
+        {VK_DOWN, kControl, 4, {2, 3}},
+        {VK_DOWN, kControl, 5, {2, 3}},
+        {VK_SPACE, 0, 5, {2, 3, 5}},
+        {VK_END, 0, 29, {29}},
+        {VK_HOME, kShift, 0, {}},  // filled in below: every row
+        {VK_DOWN, 0, 1, {1}},
+        {VK_NEXT, 0, -1, {}},  // a page further: checked by its distance below
+    };
+    Open(0, 30);
+    kv::testing::MouseClick(m_hList, Middle(2), 0);
+    kv::testing::ProcessEvents();
+    ASSERT_EQ(SelectedRows(m_hList), std::vector<int>{2});
+    for (const Step& step : steps) {
+        kv::testing::KeyPress(m_dlg, step.vk, step.modifiers);
+        kv::testing::ProcessEvents();
+        if (step.vk == VK_HOME) {
+            EXPECT_EQ(SelectedRows(m_hList).size(), 30u);
+            EXPECT_EQ(FocusedRow(m_hList), 0);
+        } else if (step.vk == VK_NEXT) {
+            // A page down goes as far as the rows shown, less the one it starts from.
+            const RECT first = Row(1);
+            RECT client{};
+            GetClientRect(m_hList, &client);
+            const int shown = (client.bottom - first.top) / (first.bottom - first.top);
+            EXPECT_GE(FocusedRow(m_hList), shown - 1);
+            EXPECT_LE(FocusedRow(m_hList), shown + 1);
+            EXPECT_EQ(SelectedRows(m_hList), std::vector<int>{FocusedRow(m_hList)});
+        } else {
+            EXPECT_EQ(FocusedRow(m_hList), step.focus) << step.vk;
+            EXPECT_EQ(SelectedRows(m_hList), step.selected) << step.vk;
+        }
+    }
+}
+
+// Rows inserted and deleted around the selection and the focus: both stay with their rows;
+// the focus on a row that goes moves to a neighbour.
+TEST_F(ListViewTest, SelectionAndFocusStayWithTheirRows)
+{
+    struct Case {
+        DWORD style;
+        int focusAfter;
+        std::vector<int> selectedAfter;
+    };
+    // Rows 1 and 4 selected, the focus on 4; a row inserted before 1, then the focused row deleted.
+    for (const Case& c : {Case{0, 4, {2}}, Case{LVS_SINGLESEL, 5, {5}}}) {
+        Open(c.style, 8);
+        Select(1);
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(m_hList, LVM_SETITEMSTATE, 4, (LPARAM)&state);
+        m_list.InsertItem(0, "new");
+        EXPECT_EQ(FocusedRow(m_hList), 5);
+        EXPECT_EQ(m_list.GetItemText(5, 0), "row4");
+        if (c.style & LVS_SINGLESEL)
+            EXPECT_EQ(SelectedRows(m_hList), std::vector<int>{5});
+        else
+            EXPECT_EQ(SelectedRows(m_hList), (std::vector<int>{2, 5}));
+        EXPECT_TRUE(SendMessageA(m_hList, LVM_DELETEITEM, 5, 0));
+        EXPECT_EQ(FocusedRow(m_hList), c.focusAfter);
+        EXPECT_EQ(SelectedRows(m_hList), c.selectedAfter);
+        TearDown();
+        m_dlg = nullptr;
+    }
+}
+
 // Whether the title painted in a header ends in an ellipsis: the ink of its last glyph lies
 // on the text's bottom rows only (dots on the baseline), where a letter also rises above them.
 bool HeaderEndsInEllipsis(HWND list, int column)

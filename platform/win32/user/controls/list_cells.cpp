@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace kv::win {
 namespace {
@@ -23,10 +24,15 @@ size_t ShownLengthOfLongText(const char* text)
     return at;
 }
 
-void ListCells::AddChunk()
+ListCells::Chunk ListCells::NewChunk(int columns)
 {
-    m_chunks.push_back(std::make_unique<Cell[]>((size_t)kChunkRows * (size_t)m_columns));
+    Cell* cells = static_cast<Cell*>(std::calloc((size_t)kChunkRows * (size_t)columns, sizeof(Cell)));
+    if (cells == nullptr)
+        throw std::bad_alloc();
+    return Chunk(cells);
 }
+
+void ListCells::AddChunk() { m_chunks.push_back(NewChunk(m_columns)); }
 
 void ListCells::OpenRow(int row)
 {
@@ -72,9 +78,9 @@ void ListCells::SetColumns(int columns, int insertedAt, int removedAt)
     columns = std::max(1, columns);
     if (columns == m_columns)
         return;
-    std::vector<std::unique_ptr<Cell[]>> chunks;
+    std::vector<Chunk> chunks;
     for (size_t i = 0; i < m_chunks.size(); ++i)
-        chunks.push_back(std::make_unique<Cell[]>((size_t)kChunkRows * (size_t)columns));
+        chunks.push_back(NewChunk(columns));
     for (int r = 0; r < m_rows; ++r) {
         const Cell* from = RowAt(r);
         Cell* to = &chunks[(size_t)r >> kChunkShift][(size_t)(r & (kChunkRows - 1)) * (size_t)columns];

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -79,12 +80,17 @@ public:
 
 private:
     // A cell's text is at most 2 * kMaxCellChars bytes: its length and room fit in 16 bits.
+    // All zero is an empty cell, so a chunk fresh from the system needs no clearing.
     struct Cell {
-        char* text = nullptr;
-        uint16_t length = 0;
-        uint16_t room = 0;  // bytes of the pool this cell may overwrite in place
-        uint32_t mark = 0;  // in a row's first cell only
+        char* text;
+        uint16_t length;
+        uint16_t room;  // bytes of the pool this cell may overwrite in place
+        uint32_t mark;  // in a row's first cell only
     };
+    struct FreeChunk {
+        void operator()(Cell* cells) const { std::free(cells); }
+    };
+    using Chunk = std::unique_ptr<Cell[], FreeChunk>;
     static constexpr int kChunkShift = 8;
     static constexpr int kChunkRows = 1 << kChunkShift;
 
@@ -121,7 +127,8 @@ private:
 
     int m_columns = 1;
     int m_rows = 0;
-    std::vector<std::unique_ptr<Cell[]>> m_chunks;  // kChunkRows rows of m_columns cells each
+    static Chunk NewChunk(int columns);
+    std::vector<Chunk> m_chunks;  // kChunkRows rows of m_columns cells each
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockBytes = 0;  // the size of the last block, which doubles up to a limit
