@@ -307,8 +307,10 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+            m_headerHeight = -1;
             UpdateGeometries();
+        }
         if (e->type() == QEvent::Show)
             Settle();
         return QAbstractScrollArea::event(e);
@@ -403,17 +405,26 @@ private:
         if (m_inGeometries)
             return;
         m_inGeometries = true;
-        int height = 0;
-        if (!m_header->isHidden()) {
-            height = std::max(m_header->minimumHeight(), m_header->sizeHint().height());
-            height = std::min(height, m_header->maximumHeight());
-        }
+        const int height = HeaderHeight();
         setViewportMargins(0, height, 0, 0);
         const QRect vg = viewport()->geometry();
         m_header->setGeometry(vg.left(), vg.top() - height, vg.width(), height);
         QMetaObject::invokeMethod(m_header, "updateGeometries");
         UpdateScrollBars();
         m_inGeometries = false;
+    }
+
+    // The header measures every title for its height: that is done again only when a title,
+    // the font or the style changes, not for every column width or scroll range.
+    int HeaderHeight()
+    {
+        if (m_header->isHidden())
+            return 0;
+        if (m_headerHeight < 0) {
+            m_headerHeight = std::max(m_header->minimumHeight(), m_header->sizeHint().height());
+            m_headerHeight = std::min(m_headerHeight, m_header->maximumHeight());
+        }
+        return m_headerHeight;
     }
 
     void UpdateScrollBars()
@@ -832,6 +843,7 @@ private:
             column->subItem = in.iSubItem;
         if (in.mask & LVCF_WIDTH)
             m_header->resizeSection(col, std::max(0, in.cx));
+        m_headerHeight = -1;
         m_model->ColumnChanged(col);
         viewport()->update();
         return TRUE;
@@ -844,6 +856,7 @@ private:
             column.fmt = in.fmt;
         if (in.mask & LVCF_TEXT)
             column.title = TitleOf(in.pszText);
+        m_headerHeight = -1;
         const int col = m_model->InsertColumn(at, column);
         m_model->ColumnAt(col)->subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
         m_header->resizeSection(col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kDefaultColumnWidth);
@@ -997,6 +1010,7 @@ private:
     bool m_skipRelease = false;
     bool m_settleQueued = false;
     bool m_inGeometries = false;
+    int m_headerHeight = -1;  // measured, or -1
     QTimer m_hoverTimer;
     QTimer m_pressScrollTimer;
     QElapsedTimer m_typedTime;
@@ -1383,6 +1397,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
     case LVM_INSERTCOLUMNA:
         return lParam ? InsertColumn((int)wParam, *reinterpret_cast<const LVCOLUMNA*>(lParam)) : -1;
     case LVM_DELETECOLUMN:
+        m_headerHeight = -1;
         return m_model->DeleteColumn((int)wParam);
     case LVM_GETCOLUMNA:
         return GetColumn((int)wParam, reinterpret_cast<LVCOLUMNA*>(lParam));
