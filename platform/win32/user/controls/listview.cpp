@@ -263,7 +263,7 @@ public:
         // A row pressed is scrolled into sight only once a double click can no longer come.
         m_pressScrollTimer.setSingleShot(true);
         connect(&m_pressScrollTimer, &QTimer::timeout, this, [this] {
-            if (m_pressRow >= 0 && m_pressRow == m_focus)
+            if (m_pressRow >= 0 && m_pressRow == m_focus && m_pressColumn == m_focusColumn)
                 ScrollTo(m_focus, m_focusColumn);
         });
     }
@@ -999,7 +999,8 @@ private:
     int m_focus = -1;  // the current row, LVIS_FOCUSED
     int m_focusColumn = 0;
     int m_anchor = -1;    // where a range with Shift begins
-    int m_pressRow = -1;  // the row the button went down on
+    int m_pressRow = -1;  // the cell the button went down on
+    int m_pressColumn = -1;
     int m_pressY = 0;     // in rows from the top of the list, times the row height
     int m_rangeFrom = -1, m_rangeTo = -1;
     bool m_rangeSelects = true;
@@ -1170,8 +1171,9 @@ void ListView::mousePressEvent(QMouseEvent* e)
     const int row = CellAt(pos, &column);
     int command = CommandFor(row, QEvent::MouseButtonPress, e->modifiers(), 0, e->button());
     m_noSelectionOnPress = command == kNoUpdate || row < 0;
+    m_pressRow = row;
+    m_pressColumn = column;
     if (!(command & kCurrent)) {
-        m_pressRow = row;
         m_pressY = pos.y() + TopRow() * RowHeight();
         m_anchor = row;
     } else if (m_anchor < 0) {
@@ -1257,7 +1259,7 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* e)
     const Qt::MouseButton button = e->button();
     int column = -1;
     const int row = CellAt(pos, &column);
-    if (row >= 0 && (row != m_pressRow || column != m_focusColumn))
+    if (row >= 0 && (row != m_pressRow || column != m_pressColumn))
         mousePressEvent(e);  // a double click on another cell than the press is a press there
     // The second click of a double click reports as NM_DBLCLK alone.
     m_skipRelease = true;
@@ -1275,8 +1277,10 @@ void ListView::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->matches(QKeySequence::Copy)) {
-        if (m_focus >= 0)
+        // The focused cell's text, and the key goes on to the dialog as well.
+        if (m_focus >= 0 && !m_model->Text(m_focus, m_focusColumn).empty())
             QGuiApplication::clipboard()->setText(ToQt(m_model->Text(m_focus, m_focusColumn)));
+        e->ignore();
         return;
     }
     int target = -2;  // the row a key moves the focus to; without a focus, every key goes to the first
