@@ -26,7 +26,7 @@ size_t ShownLengthOfLongText(const char* text)
 
 ListCells::Chunk ListCells::NewChunk(int columns)
 {
-    Cell* cells = static_cast<Cell*>(std::calloc((size_t)kChunkRows * (size_t)columns, sizeof(Cell)));
+    Cell* cells = static_cast<Cell*>(std::malloc((size_t)kChunkRows * (size_t)columns * sizeof(Cell)));
     if (cells == nullptr)
         throw std::bad_alloc();
     return Chunk(cells);
@@ -39,7 +39,7 @@ void ListCells::OpenRow(int row)
     const size_t bytes = sizeof(Cell) * (size_t)m_columns;
     for (int r = m_rows; r > row; --r)
         std::memcpy(RowAt(r), RowAt(r - 1), bytes);
-    std::fill(RowAt(row), RowAt(row) + m_columns, Cell{});
+    ClearRow(row);
 }
 
 void ListCells::DeleteRow(int row)
@@ -49,7 +49,6 @@ void ListCells::DeleteRow(int row)
     for (int r = row; r + 1 < m_rows; ++r)
         std::memcpy(RowAt(r), RowAt(r + 1), bytes);
     --m_rows;
-    std::fill(RowAt(m_rows), RowAt(m_rows) + m_columns, Cell{});
     if (m_rows <= ((int)m_chunks.size() - 1) * kChunkRows)
         m_chunks.pop_back();
     CompactIfWasteful();
@@ -85,6 +84,8 @@ void ListCells::SetColumns(int columns, int insertedAt, int removedAt)
         const Cell* from = RowAt(r);
         Cell* to = &chunks[(size_t)r >> kChunkShift][(size_t)(r & (kChunkRows - 1)) * (size_t)columns];
         const uint32_t mark = from[0].mark;
+        for (int col = 0; col < columns; ++col)
+            to[col] = Cell{};
         for (int col = 0; col < m_columns; ++col) {
             const Cell& cell = from[col];
             if (col == removedAt) {

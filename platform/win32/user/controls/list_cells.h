@@ -44,6 +44,8 @@ public:
             AddChunk();
         if (row < m_rows)
             OpenRow(row);
+        else
+            ClearRow(row);  // a chunk's rows are cleared as they come into use, not all at once
         ++m_rows;
     }
     void DeleteRow(int row);
@@ -80,7 +82,6 @@ public:
 
 private:
     // A cell's text is at most 2 * kMaxCellChars bytes: its length and room fit in 16 bits.
-    // All zero is an empty cell, so a chunk fresh from the system needs no clearing.
     struct Cell {
         char* text;
         uint16_t length;
@@ -103,7 +104,13 @@ private:
     const Cell& At(int row, int col) const { return RowAt(row)[col]; }
 
     void AddChunk();
-    // Moves the rows from `row` on one down; the last row's successor exists and is empty.
+    void ClearRow(int row)
+    {
+        Cell* cells = RowAt(row);
+        for (int col = 0; col < m_columns; ++col)
+            cells[col] = Cell{};
+    }
+    // Moves the rows from `row` on one down, into the room after the last row, and clears `row`.
     void OpenRow(int row);
 
     // Carves `bytes` out of the pool (nullptr for none).
@@ -127,7 +134,7 @@ private:
 
     int m_columns = 1;
     int m_rows = 0;
-    static Chunk NewChunk(int columns);
+    static Chunk NewChunk(int columns);  // its cells not cleared
     std::vector<Chunk> m_chunks;  // kChunkRows rows of m_columns cells each
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
