@@ -71,7 +71,14 @@ read -r t_readpe _ < <(times each_readpe)
 echo "goal 4: ${#tree[@]} small files: korvane-dump --json FILE... in one process $t_one ms," \
   "one readpe process per file $t_readpe ms (korvane-dump $(awk -v a="$t_readpe" -v b="$t_one" 'BEGIN { printf "%.1f", a / b }') times faster)"
 m1=$(peak "$dump" --json "$work/exports-1.dll"); m2=$(peak "$dump" --json "$work/exports-1000000.dll")
-echo "goal 2: peak memory, 1 export $m1 KiB, 1,000,000 exports $m2 KiB (difference $((m2 - m1)) KiB)"
+echo "goal 2: peak memory, 1 export $m1 KiB, 1,000,000 exports $m2 KiB (difference $((m2 - m1)) KiB)," \
+  "the files as written (in the page cache's largest folios)"
+# The same read from the disk: the two files written back and dropped from the page cache, so
+# that the dump's own faults read them in.
+sync "$work/exports-1.dll" "$work/exports-1000000.dll"
+for f in "$work/exports-1.dll" "$work/exports-1000000.dll"; do dd if="$f" iflag=nocache count=0 status=none; done
+m1=$(peak "$dump" --json "$work/exports-1.dll"); m2=$(peak "$dump" --json "$work/exports-1000000.dll")
+echo "        from the disk, 1 export $m1 KiB, 1,000,000 exports $m2 KiB (difference $((m2 - m1)) KiB)"
 
 echo
 echo "files whose tables claim more than they hold (korvane-dump, default output limit), one run each:"
