@@ -15,13 +15,13 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/controls/list_cells.h"
+#include "platform/win32/user/controls/list_selection.h"
 
 namespace kv::win {
 namespace {
@@ -200,18 +200,6 @@ private:
     ListView* m_view;
 };
 
-// How a press, a move or a message changes the selection, as item views have it.
-enum SelectionCommand {
-    kNoUpdate = 0,
-    kClear = 1,
-    kSelect = 2,
-    kDeselect = 4,
-    kToggle = 8,
-    kCurrent = 16,  // replaces the rows the last such command gave, from the anchor
-    kClearAndSelect = kClear | kSelect,
-    kSelectCurrent = kSelect | kCurrent,
-};
-
 class ListView final : public QAbstractScrollArea {
 public:
     ListView(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent)
@@ -220,7 +208,8 @@ public:
           m_style(style),
           m_model(new ListModel(this)),
           m_header(new ListHeader(this)),
-          m_delegate(new ListDelegate(this))
+          m_delegate(new ListDelegate(this)),
+          m_selection(m_model->Cells())
     {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -523,61 +512,12 @@ private:
         }
     }
 
-    // Selection: a mark per row, plus the rows [m_rangeFrom, m_rangeTo] of the last command
-    // that counts from the anchor, selected or deselected on top of the marks.
-    bool IsSelected(int row) const
-    {
-        if (m_rangeFrom >= 0 && row >= std::min(m_rangeFrom, m_rangeTo) && row <= std::max(m_rangeFrom, m_rangeTo))
-            return m_rangeSelects;
-        return m_model->Cells().Marked(row);
-    }
-    void Mark(int row, bool selected)
-    {
-        Cells().SetMarked(row, selected);
-        if (selected) {
-            m_markedLow = std::min(m_markedLow, row);
-            m_markedHigh = std::max(m_markedHigh, row);
-        }
-    }
-    void ClearMarks()
-    {
-        for (int row = std::max(0, m_markedLow); row <= std::min(m_markedHigh, Rows() - 1); ++row)
-            Cells().SetMarked(row, false);
-        m_markedLow = INT_MAX;
-        m_markedHigh = -1;
-    }
-    // Makes the range's effect part of the marks.
-    void Finalize()
-    {
-        if (m_rangeFrom < 0)
-            return;
-        const int low = std::min(m_rangeFrom, m_rangeTo), high = std::max(m_rangeFrom, m_rangeTo);
-        m_rangeFrom = m_rangeTo = -1;
-        for (int row = low; row <= high; ++row)
-            Mark(row, m_rangeSelects);
-    }
-    // Applies a command to the rows from..to (row -1: none).
+    bool IsSelected(int row) const { return m_selection.IsSelected(row); }
     void Select(int from, int to, int command)
     {
-        if (command == kNoUpdate)
-            return;
-        if (command & kClear) {
-            ClearMarks();
-            m_rangeFrom = m_rangeTo = -1;
-        }
-        if (!(command & kCurrent))
-            Finalize();
-        if (from >= 0 && to >= 0 && (command & (kSelect | kDeselect | kToggle))) {
-            if (command & kCurrent) {
-                m_rangeFrom = from;
-                m_rangeTo = to;
-                m_rangeSelects = !(command & kDeselect);
-            } else {
-                for (int row = std::min(from, to); row <= std::max(from, to); ++row)
-                    Mark(row, (command & kToggle) ? !Cells().Marked(row) : (command & kSelect) != 0);
-            }
-        }
-        viewport()->update();
+        m_selection.Apply(from, to, command);
+        if (command != kNoUpdate)
+            viewport()->update();
     }
     bool Multiple() const { return !(m_style & LVS_SINGLESEL); }
 
@@ -721,24 +661,12 @@ private:
         return -1;
     }
 
-    int SelectedCount() const
-    {
-        int count = 0;
-        for (int row = 0; row < Rows(); ++row)
-            count += IsSelected(row) ? 1 : 0;
-        return count;
-    }
-
     int InsertItem(int at, const char* text)
     {
         ListCells& cells = Cells();
         at = std::min(at, Rows());
+        m_selection.WillInsertRow(at);
         if (at < Rows()) {
-            Finalize();
-            if (m_markedLow >= at && m_markedLow != INT_MAX)
-                ++m_markedLow;
-            if (m_markedHigh >= at)
-                ++m_markedHigh;
             for (int* row : {&m_focus, &m_anchor, &m_pressRow})
                 *row += *row >= at ? 1 : 0;
         }
@@ -767,12 +695,10 @@ private:
         int next = -1;  // numbered as after the removal
         if (hadFocus)
             next = !Multiple() ? (row + 1 < Rows() ? row : row - 1) : (row > 0 ? row - 1 : Rows() > 1 ? 0 : -1);
-        Finalize();
+        m_selection.WillDeleteRow(row);
         Cells().DeleteRow(row);
         for (int* at : {&m_anchor, &m_pressRow, &m_focus})
             *at = *at == row ? -1 : *at - (*at > row ? 1 : 0);
-        m_markedHigh -= m_markedHigh >= row ? 1 : 0;
-        m_markedLow -= m_markedLow > row && m_markedLow != INT_MAX ? 1 : 0;
         if (next >= 0) {
             if (!Multiple())
                 Select(next, next, kClearAndSelect);
@@ -786,10 +712,8 @@ private:
     void DeleteAll()
     {
         Cells().Clear();
+        m_selection.Reset();
         m_focus = m_anchor = m_pressRow = -1;
-        m_rangeFrom = m_rangeTo = -1;
-        m_markedLow = INT_MAX;
-        m_markedHigh = -1;
         SetHot(-1);
         ScheduleSettle();
     }
@@ -995,6 +919,7 @@ private:
     ListModel* m_model;
     ListHeader* m_header;
     ListDelegate* m_delegate;
+    ListSelection m_selection;
     int m_hot = -1;
     int m_focus = -1;  // the current row, LVIS_FOCUSED
     int m_focusColumn = 0;
@@ -1002,9 +927,6 @@ private:
     int m_pressRow = -1;  // the cell the button went down on
     int m_pressColumn = -1;
     int m_pressY = 0;     // in rows from the top of the list, times the row height
-    int m_rangeFrom = -1, m_rangeTo = -1;
-    bool m_rangeSelects = true;
-    int m_markedLow = INT_MAX, m_markedHigh = -1;  // no row outside has a mark
     int m_controlDragCommand = kNoUpdate;
     bool m_noSelectionOnPress = false;
     bool m_dragSelecting = false;
@@ -1192,7 +1114,7 @@ void ListView::mousePressEvent(QMouseEvent* e)
             Select(m_anchor >= 0 ? m_anchor : row, row, command);
         m_pressScrollTimer.start(QApplication::doubleClickInterval() + 100);
     } else {
-        Finalize();
+        m_selection.Finalize();
     }
 }
 
@@ -1459,7 +1381,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
     case LVM_GETNEXTITEM:
         return NextItem((int)wParam, LOWORD(lParam));
     case LVM_GETSELECTEDCOUNT:
-        return SelectedCount();
+        return m_selection.Count();
     case LVM_SETITEMSTATE: {
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
         if (item == nullptr)
