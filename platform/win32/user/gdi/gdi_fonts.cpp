@@ -179,11 +179,21 @@ std::unique_ptr<Font> NewStockFont(int index)
     }
     auto font = std::make_unique<Font>();
     font->logFont = lf;
-    font->font = BuildFont(lf, family);
-    // The fixed stock fonts are raster fonts on Windows: every cell a whole number of pixels.
-    if ((lf.lfPitchAndFamily & 3) == FIXED_PITCH)
-        font->font.setHintingPreference(QFont::PreferFullHinting);
+    font->stockFamily = family;
+    font->built = false;
     return font;
+}
+
+const QFont& QFontOf(Font& font)
+{
+    if (!font.built) {
+        font.font = BuildFont(font.logFont, font.stockFamily);
+        // The fixed stock fonts are raster fonts on Windows: every cell a whole number of pixels.
+        if ((font.logFont.lfPitchAndFamily & 3) == FIXED_PITCH)
+            font.font.setHintingPreference(QFont::PreferFullHinting);
+        font.built = true;
+    }
+    return font.font;
 }
 
 QFont SelectedFont(const DeviceContext* dc)
@@ -197,8 +207,8 @@ namespace kv::win {
 QFont FontOf(HFONT handle)
 {
     if (gdi::Font* font = gdi::Find<gdi::Font>(handle))
-        return font->font;
-    return gdi::Find<gdi::Font>(GetStockObject(SYSTEM_FONT))->font;
+        return gdi::QFontOf(*font);
+    return gdi::QFontOf(*gdi::Find<gdi::Font>(GetStockObject(SYSTEM_FONT)));
 }
 }  // namespace kv::win
 

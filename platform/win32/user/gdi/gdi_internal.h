@@ -36,6 +36,10 @@ struct Pen : Object {
 struct Font : Object {
     LOGFONTA logFont{};
     QFont font;
+    // A stock font is built when first drawn or measured with: every new DC selects the
+    // system font, and fitting its cell height loads font engines a DC may never use.
+    bool built = true;
+    QString stockFamily;  // the family a stock font is built with
 };
 struct Bitmap : Object {
     QImage image;  // RGB32 for colour bitmaps
@@ -127,8 +131,11 @@ std::optional<QColor> BrushColor(HBRUSH brush);
 QFont SelectedFont(const DeviceContext* dc);
 // A QFont for a logical font: face in the program's code page, sizes in pixels.
 QFont MakeQFont(const LOGFONTA& lf);
-// The stock font behind GetStockObject(index), or nullptr for an index that is not a font.
+// The stock font behind GetStockObject(index), or nullptr for an index that is not a font;
+// its QFont is built by QFontOf.
 std::unique_ptr<Font> NewStockFont(int index);
+// The font's QFont, built first for a stock font that has not been used yet.
+const QFont& QFontOf(Font& font);
 
 // ---- decoding .bmp and .ico bytes; every read is checked against size
 struct DecodedImage {

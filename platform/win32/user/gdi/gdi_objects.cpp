@@ -189,8 +189,9 @@ HGDIOBJ GetStockObject(int index)
     if (stock[size_t(index)])
         return stock[size_t(index)];
 
-    // A stock font is made when it is first asked for: matching a face and fitting its cell
-    // height loads the toolkit's font engines, milliseconds at start-up for fonts never used.
+    // A stock font is made when it is first asked for, and its QFont when first drawn or
+    // measured with: matching a face and fitting its cell height loads the toolkit's font
+    // engines, milliseconds at start-up for fonts never used.
     static std::mutex fontsMade;
     static std::array<HGDIOBJ, DEFAULT_GUI_FONT + 1> fonts{};
     const std::lock_guard<std::mutex> lock(fontsMade);

@@ -1,12 +1,14 @@
 // AnimateWindow: synchronous, as on Windows. The window is revealed or covered through a mask
 // that grows or shrinks frame by frame in a local event loop (user input waits meanwhile);
 // AW_BLEND fades the window's opacity instead. Visibility changes go through ShowWindow.
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/windows/window_internal.h"
@@ -39,14 +41,61 @@ QRect VisiblePart(const QSize& size, DWORD flags, double t)
     return part;
 }
 
-void ShowFraction(QWidget* window, DWORD flags, double t)
+bool MasksShow()
 {
     // The offscreen platform has no masks and would warn at every frame.
     static const bool masksShow = QGuiApplication::platformName() != QLatin1String("offscreen");
+    return masksShow;
+}
+
+// While a window is revealed through its mask, what lies wholly outside the visible part is
+// not painted: the first paint of a newly shown window would draw every control for a frame
+// that shows one pixel. Each frame repaints its whole visible part, the last one the window.
+class PaintOnlyVisiblePart : public QObject {
+public:
+    explicit PaintOnlyVisiblePart(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintOnlyVisiblePart() override
+    {
+        qApp->removeEventFilter(this);
+        if (m_skipped && m_window)
+            m_window->update();
+    }
+
+    void Reveal(const QRect& part)
+    {
+        m_visible = part;
+        if (m_window && part.contains(m_window->rect()))
+            m_skipped = false;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !object->isWidgetType() || !m_window)
+            return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget == m_window || widget->window() != m_window)
+            return false;
+        if (QRect(widget->mapTo(m_window.data(), QPoint(0, 0)), widget->size()).intersects(m_visible))
+            return false;
+        m_skipped = true;
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QRect m_visible;
+    bool m_skipped = false;
+};
+
+void ShowFraction(QWidget* window, DWORD flags, double t, PaintOnlyVisiblePart* painting)
+{
     if (flags & AW_BLEND) {
         window->setWindowOpacity(t);
-    } else if (masksShow) {
+    } else if (MasksShow()) {
         const QRect part = VisiblePart(window->size(), flags, t);
+        if (painting)
+            painting->Reveal(part);
         ApplyWindowMask(window, QRegion(part));
         // Each frame is painted and sent to the display now, as the system's animation draws
         // it: nothing else flushes the requests to the display server while the local loop
@@ -55,7 +104,8 @@ void ShowFraction(QWidget* window, DWORD flags, double t)
     }
 }
 
-void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double from, double to)
+void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double from, double to,
+                  PaintOnlyVisiblePart* painting)
 {
     QVariantAnimation animation;
     animation.setDuration(int(std::min<DWORD>(ms, 60000)));
@@ -64,7 +114,7 @@ void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double
     QEventLoop loop;
     QObject::connect(&animation, &QVariantAnimation::valueChanged, [&](const QVariant& value) {
         if (window)
-            ShowFraction(window, flags, value.toDouble());
+            ShowFraction(window, flags, value.toDouble(), painting);
     });
     QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
     animation.start();
@@ -83,12 +133,16 @@ BOOL AnimateWindow(HWND hWnd, DWORD timeMs, DWORD flags)
     if (hide != bool(IsWindowVisible(hWnd)))
         return FALSE;
     const QPointer<QWidget> window = rec->widget;
+    std::optional<PaintOnlyVisiblePart> painting;
+    if (!hide && timeMs > 0 && !(flags & AW_BLEND) && MasksShow())
+        painting.emplace(window);
     if (!hide) {
-        ShowFraction(window, flags, 0.0);
+        ShowFraction(window, flags, 0.0, painting ? &*painting : nullptr);
         ShowWindow(hWnd, SW_SHOW);
     }
     if (timeMs > 0 && window)
-        RunAnimation(window, timeMs, flags, hide ? 1.0 : 0.0, hide ? 0.0 : 1.0);
+        RunAnimation(window, timeMs, flags, hide ? 1.0 : 0.0, hide ? 0.0 : 1.0, painting ? &*painting : nullptr);
+    painting.reset();
     if (hide && IsWindow(hWnd))
         ShowWindow(hWnd, SW_HIDE);
     if (window) {
