@@ -29,10 +29,8 @@ void ListSelection::ClearMarks()
     m_markedHigh = -1;
 }
 
-void ListSelection::Finalize()
+void ListSelection::MarkRange()
 {
-    if (m_rangeFrom < 0)
-        return;
     const int low = Low(), high = High();
     m_rangeFrom = m_rangeTo = -1;
     for (int row = low; row <= high; ++row)
@@ -59,15 +57,6 @@ void ListSelection::Apply(int from, int to, int command)
     }
     for (int row = std::min(from, to); row <= std::max(from, to); ++row)
         Mark(row, (command & kToggle) ? !m_cells.Marked(row) : (command & kSelect) != 0);
-}
-
-void ListSelection::WillInsertRow(int row)
-{
-    Finalize();
-    if (m_markedLow >= row && m_markedLow != INT_MAX)
-        ++m_markedLow;
-    if (m_markedHigh >= row)
-        ++m_markedHigh;
 }
 
 void ListSelection::WillDeleteRow(int row)

@@ -37,10 +37,22 @@ public:
     // Applies a command to the rows from..to, in either order (-1: no rows, for kClear).
     void Apply(int from, int to, int command);
     // The rows of the last command from the anchor become marks like any others.
-    void Finalize();
+    void Finalize()
+    {
+        if (m_rangeFrom >= 0)
+            MarkRange();
+    }
 
-    // Before a row is inserted at `row`, or the row `row` deleted, in the cells.
-    void WillInsertRow(int row);
+    // Before a row is inserted at `row`, or the row `row` deleted, in the cells. Inline: a
+    // fill calls it for every row.
+    void WillInsertRow(int row)
+    {
+        Finalize();
+        if (m_markedHigh >= row) {
+            ++m_markedHigh;
+            m_markedLow += m_markedLow >= row ? 1 : 0;
+        }
+    }
     void WillDeleteRow(int row);
     // After the cells were cleared.
     void Reset();
@@ -48,6 +60,7 @@ public:
 private:
     int Low() const { return m_rangeFrom < m_rangeTo ? m_rangeFrom : m_rangeTo; }
     int High() const { return m_rangeFrom < m_rangeTo ? m_rangeTo : m_rangeFrom; }
+    void MarkRange();
     void Mark(int row, bool selected);
     void ClearMarks();
 
