@@ -1,12 +1,17 @@
 // korvane-dump on files whose tables claim far more than the file holds: memory (the child's
 // peak resident size, from wait4) and output stay within their bounds, the output ends at a
-// row with its marker, and the exit status and the warning say so.
+// row with its marker, and the exit status and the warning say so. And on a file just
+// written: its rows do not keep its pages resident.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +74,44 @@ CountedRun DumpCounted(const std::vector<std::string>& args, const TempDir& dir)
     return run;
 }
 
+// The peak resident size of korvane-dump's own process (VmHWM, read as it is about to exit,
+// stopped there by ptrace), its output thrown away. Unlike wait4's figure, it does not count
+// what the child held of this process before its exec.
+long OwnPeakKiB(const std::vector<std::string>& args)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        std::vector<char*> argv{const_cast<char*>(KV_DUMP_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))  // at its exec
+        return -1;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    long peak = -1;
+    while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        int signal = WSTOPSIG(status);
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            signal = 0;
+            std::ifstream proc("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(proc, line);)
+                if (line.rfind("VmHWM:", 0) == 0)
+                    peak = std::stol(line.substr(6));
+        }
+        ptrace(PTRACE_CONT, pid, nullptr, signal == SIGTRAP ? 0 : signal);
+    }
+    return peak;
+}
+
 bool EndsWith(const std::string& s, const std::string& end)
 {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -125,6 +168,34 @@ TEST(DumpBounds, TablesThatClaimFarMoreThanTheFileHoldsStayWithinMemoryAndOutput
             EXPECT_TRUE(EndsWith(run.tail, "\n[truncated: the output of this file reached its limit of " +
                                                std::to_string(64 * c.size + kMiB) + " bytes]\n"))
                 << run.tail.substr(run.tail.size() - 200);
+    }
+}
+
+// A file written moments before lies in the page cache in folios of up to 2 MiB, and a fault
+// maps a folio whole where it can: the dump's peak still does not grow with the export rows
+// it walks.
+TEST(DumpBounds, RowsOfAFileJustWrittenDoNotKeepItsPagesResident)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what the rows freed";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what the rows freed";
+#endif
+#endif
+    TempDir dir;
+    const std::string one = SampleDll().Write(dir.File("one.dll"));
+    const std::string many = ManyExports(300000).Write(dir.File("many.dll"));
+    for (const bool json : {true, false}) {
+        SCOPED_TRACE(json ? "JSON" : "text");
+        auto args = [json](const std::string& path) {
+            return json ? std::vector<std::string>{"--json", path} : std::vector<std::string>{path};
+        };
+        const long small = OwnPeakKiB(args(one));
+        const long rows = OwnPeakKiB(args(many));
+        ASSERT_GT(small, 0) << "no peak read: ptrace refused?";
+        ASSERT_GT(rows, 0);
+        EXPECT_LT(rows - small, 2 * 1024) << small << " KiB for one export";
     }
 }
 
