@@ -37,8 +37,9 @@ void RefuseClientDCs(bool refuse);
 // button 0 left, 1 right. Used to exercise controls exactly as a user would.
 void MouseClick(HWND hWnd, POINT client, int button = 0);
 void MouseMove(HWND hWnd, POINT client);
-// A press at one client point, a move to another and the release there.
-void MouseDrag(HWND hWnd, POINT from, POINT to, int button = 0);
+// A press at one client point, a move to another and the release there, after the button was
+// held there for holdMs (the events of that time run).
+void MouseDrag(HWND hWnd, POINT from, POINT to, int button = 0, int holdMs = 0);
 // A real key press sent to the focused widget of the window (VK_ codes), with the modifier
 // keys given held down.
 // hWnd nullptr: to whatever window has the keyboard focus, as a keyboard does.

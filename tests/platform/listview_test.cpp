@@ -458,6 +458,38 @@ TEST_F(ListViewTest, KeysMoveTheFocusAndExtendTheSelection)
     }
 }
 
+// A drag held below the rows scrolls them a row at a time, and the selection follows to the
+// row at the bottom edge; one held above scrolls back.
+TEST_F(ListViewTest, ADragHeldPastTheRowsScrollsAndSelectsOnward)
+{
+    Open(0, 60);
+    const int firstTop = Row(0).top;
+    RECT client{};
+    GetClientRect(m_hList, &client);
+    const POINT below{Middle(1).x, client.bottom + 10};
+    kv::testing::MouseDrag(m_hList, Middle(1), below, 0, 300);
+    kv::testing::ProcessEvents();
+    const std::vector<int> selected = SelectedRows(m_hList);
+    const int last = FocusedRow(m_hList);
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(selected.front(), 1);
+    EXPECT_EQ(selected.back(), last);
+    EXPECT_EQ(selected.size(), size_t(last));
+    // Scrolled: the first row went up out of sight; the focused one is at the bottom edge.
+    const int scrolledTop = Row(0).top;
+    EXPECT_LT(scrolledTop, firstTop);
+    const RECT focused = Row(last);
+    EXPECT_GT(focused.bottom, client.bottom - 2 * (focused.bottom - focused.top));
+    EXPECT_LT(focused.top, client.bottom);
+
+    const POINT above{Middle(last - 1).x, -10};
+    kv::testing::MouseDrag(m_hList, Middle(last - 1), above, 0, 200);
+    kv::testing::ProcessEvents();
+    EXPECT_GT(Row(0).top, scrolledTop);
+    EXPECT_LT(FocusedRow(m_hList), last - 1);
+    EXPECT_EQ(SelectedRows(m_hList).back(), last - 1);
+}
+
 // Rows inserted and deleted around the selection and the focus: both stay with their rows;
 // the focus on a row that goes moves to a neighbour.
 TEST_F(ListViewTest, SelectionAndFocusStayWithTheirRows)

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kDefaultColumnWidth = 50;  // a column inserted without LVCF_WIDTH
 constexpr int kHoverSelectMs = 400;      // the system's default hover time
+constexpr int kDragScrollMs = 50;        // a row scrolled into sight this often during a drag
 constexpr int kAutosize = -1;            // LVSCW_AUTOSIZE
 constexpr int kAutosizeUseHeader = -2;   // LVSCW_AUTOSIZE_USEHEADER
 constexpr LONG kLabelRect = 2;           // LVIR_LABEL: the first column's cell only
@@ -249,6 +250,9 @@ public:
         m_hoverTimer.setSingleShot(true);
         m_hoverTimer.setInterval(kHoverSelectMs);
         connect(&m_hoverTimer, &QTimer::timeout, this, [this] { SelectHotRow(); });
+        // The pointer held above or below the rows during a drag scrolls them a row at a time.
+        m_dragScrollTimer.setInterval(kDragScrollMs);
+        connect(&m_dragScrollTimer, &QTimer::timeout, this, [this] { DragScroll(); });
         // A row pressed is scrolled into sight only once a double click can no longer come.
         m_pressScrollTimer.setSingleShot(true);
         connect(&m_pressScrollTimer, &QTimer::timeout, this, [this] {
@@ -496,6 +500,9 @@ private:
 
     void PaintGrid();
     void ScrollTo(int row, int column);
+    // What a drag with the left button down selects with the pointer at `pos`.
+    void DragSelectTo(QPoint pos, Qt::KeyboardModifiers modifiers);
+    void DragScroll();
 
     // Moves the focus (the current row); scrolls it into sight when it changes.
     void SetFocusRow(int row, int column, bool scroll = true)
@@ -936,6 +943,9 @@ private:
     int m_headerHeight = -1;  // measured, or -1
     QTimer m_hoverTimer;
     QTimer m_pressScrollTimer;
+    QTimer m_dragScrollTimer;
+    QPoint m_dragPos;  // where the pointer was last seen during a drag
+    Qt::KeyboardModifiers m_dragModifiers;
     QElapsedTimer m_typedTime;
     QString m_typed;
 };
@@ -1124,13 +1134,40 @@ void ListView::mouseMoveEvent(QMouseEvent* e)
     SetHot(RowAt(pos));
     if (!(e->buttons() & Qt::LeftButton))
         return;
+    m_dragPos = pos;
+    m_dragModifiers = e->modifiers();
+    if (pos.y() < 0 || pos.y() >= viewport()->height()) {
+        if (!m_dragScrollTimer.isActive())
+            m_dragScrollTimer.start();
+    } else {
+        m_dragScrollTimer.stop();
+    }
+    DragSelectTo(pos, e->modifiers());
+}
+
+void ListView::DragScroll()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const bool up = m_dragPos.y() < 0;
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || (up ? bar->value() == bar->minimum()
+                                                                  : bar->value() == bar->maximum())) {
+        m_dragScrollTimer.stop();
+        return;
+    }
+    bar->setValue(bar->value() + (up ? -1 : 1));
+    // The selection follows to the row now at the edge the pointer is beyond.
+    DragSelectTo(QPoint(m_dragPos.x(), up ? 0 : viewport()->height() - 1), m_dragModifiers);
+}
+
+void ListView::DragSelectTo(QPoint pos, Qt::KeyboardModifiers modifiers)
+{
     int column = -1;
     const int row = CellAt(pos, &column);
     // A single-selection list selects only a row; a drag in any other selects from the press on.
     if (!Multiple() && row < 0)
         return;
     m_dragSelecting = true;
-    int command = CommandFor(row, QEvent::MouseMove, e->modifiers());
+    int command = CommandFor(row, QEvent::MouseMove, modifiers);
     if (m_controlDragCommand != kNoUpdate && (command & kToggle)) {
         command &= ~kToggle;
         command |= m_controlDragCommand;
@@ -1157,6 +1194,7 @@ void ListView::mouseReleaseEvent(QMouseEvent* e)
     int column = -1;
     const int row = CellAt(pos, &column);
     m_controlDragCommand = kNoUpdate;
+    m_dragScrollTimer.stop();
     if (m_noSelectionOnPress) {
         m_noSelectionOnPress = false;
         const int command = CommandFor(row, QEvent::MouseButtonRelease, e->modifiers(), 0, button);

@@ -125,7 +125,7 @@ void MouseClick(HWND hWnd, POINT client, int button)
                         ++g_eventTime);
 }
 
-void MouseDrag(HWND hWnd, POINT from, POINT to, int button)
+void MouseDrag(HWND hWnd, POINT from, POINT to, int button, int holdMs)
 {
     const InputTarget start = TargetOf(hWnd, from);
     const InputTarget end = TargetOf(hWnd, to);
@@ -141,6 +141,8 @@ void MouseDrag(HWND hWnd, POINT from, POINT to, int button)
     const QPoint local = end.global - start.window->geometry().topLeft();
     qt_handleMouseEvent(start.window, local, end.global, b, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier,
                         ++g_eventTime);
+    if (holdMs > 0)
+        ProcessEvents(holdMs);
     const QPoint after = end.global - start.window->geometry().topLeft();
     qt_handleMouseEvent(start.window, after, end.global, Qt::NoButton, b, QEvent::MouseButtonRelease, Qt::NoModifier,
                         ++g_eventTime);
