@@ -446,8 +446,11 @@ void ClearWindowSurface(HWND topLevel, const QRect& area)
     WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
     if (!rec || !rec->top || rec->top->surface.isNull())
         return;
+    // Source, not Clear: the same transparent pixels, but written as one plain fill. A
+    // composed fill over this many rows is split across the toolkit's pool of threads, which
+    // the first erase of a window would have to start.
     QPainter p(&rec->top->surface);
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(area, Qt::transparent);
     p.end();
     // Only what was shown changes on the screen; paint of a DC not yet released never was.
