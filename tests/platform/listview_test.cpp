@@ -427,6 +427,8 @@ TEST_F(ListViewTest, KeysMoveTheFocusAndExtendTheSelection)
         {VK_DOWN, kControl, 4, {2, 3}},
         {VK_DOWN, kControl, 5, {2, 3}},
         {VK_SPACE, 0, 5, {2, 3, 5}},
+        {VK_SPACE, kControl, 5, {2, 3}},  // Control toggles the focused row, and only it
+        {VK_SPACE, kControl, 5, {2, 3, 5}},
         {VK_END, 0, 29, {29}},
         {VK_HOME, kShift, 0, {}},  // filled in below: every row
         {VK_DOWN, 0, 1, {1}},

@@ -1288,8 +1288,9 @@ void ListView::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Select:
         if (m_focus >= 0)
             Select(m_focus, m_focus, CommandFor(m_focus, QEvent::KeyPress, e->modifiers(), Qt::Key_Space));
-        if (key == Qt::Key_Space)
-            Search(e->text());  // a space may begin or continue a name typed
+        // A space may begin or continue a name typed; with Control it only toggled the row.
+        if (key == Qt::Key_Space && !(e->modifiers() & Qt::ControlModifier))
+            Search(e->text());
         return;
     case Qt::Key_Escape:
     case Qt::Key_Enter:
