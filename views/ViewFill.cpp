@@ -34,7 +34,8 @@ const uint64_t kCellCost = 64;
 }  // namespace
 
 ListFiller::ListFiller(CListCtrl& list)
-    : m_list(list), m_next(list.GetItemCount()), m_budget((256 * kMiB + 16 * LoadedView().Size()) / 2)
+    : m_list(list), m_file(LoadedView()), m_next(list.GetItemCount()),
+      m_budget((256 * kMiB + 16 * LoadedView().Size()) / 2)
 {
 }
 
@@ -55,14 +56,19 @@ bool ListFiller::operator()(const RowCells& row)
     return true;
 }
 
-// A plain copy into a buffer that only grows: a string's assignment costs several times more
-// than the few bytes of a cell.
+// The cell as the list takes it, a C string. A cell that a zero byte ends already is handed
+// over as it is: the producer's own, and a string of the file whose zero byte lies in the file.
+// A string of the file cut short, at the limit or at the file's end, is copied into a buffer
+// that only grows (a string's assignment costs several times more than the few bytes of a cell).
 const char* ListFiller::Terminated(const Cell& cell)
 {
+    if (cell.empty())
+        return "";
+    if (EndsInZero(cell, m_file))
+        return cell.data();
     if (m_text.size() <= cell.size())
         m_text.resize(cell.size() + 1);
-    if (!cell.empty())  // an empty cell's data() may be null, which memcpy must not be given
-        std::memcpy(m_text.data(), cell.data(), cell.size());
+    std::memcpy(m_text.data(), cell.data(), cell.size());
     m_text[cell.size()] = '\0';
     return m_text.data();
 }

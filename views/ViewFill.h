@@ -29,6 +29,7 @@ private:
     const char* Terminated(const Cell& cell);
 
     CListCtrl& m_list;
+    const kv::ByteView& m_file;
     int m_next;
     uint64_t m_budget;
     std::string m_text;  // a cell's text with its zero byte, the buffer kept from cell to cell

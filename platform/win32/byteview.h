@@ -75,6 +75,11 @@ public:
 
     // The offset of a pointer into the bytes.
     uint64_t OffsetOf(const void* p) const { return static_cast<uint64_t>(static_cast<const BYTE*>(p) - m_data); }
+    // Whether a pointer lies inside the bytes (compared as addresses: it may point anywhere).
+    bool Contains(const void* p) const
+    {
+        return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_data) < m_size;
+    }
 
 private:
     const BYTE* m_data = nullptr;

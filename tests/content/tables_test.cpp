@@ -1,6 +1,7 @@
 // The section, import and export views: their rows, the section-relative conversion, and
 // where a walk ends.
 #include "tests/fixtures/ImageTest.h"
+#include "tests/fuzz/GuardedBuffer.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;
@@ -228,4 +229,35 @@ TEST_F(TablesTest, ExportRowsEndWhereTheNameTablesLeaveTheFile)
     const ExportContentData e = ExportContent();
     EXPECT_EQ(e.edits[6].text, "FFFFFFFF");
     EXPECT_EQ(e.rows.size(), 3u);
+}
+
+// Whether a cell may be handed over as a C string: a string of the file ending at the file's
+// last byte, in front of unreadable memory, is not, and its end is never read.
+TEST(CellEnds, AZeroByteFollowsTheProducersCellsAndTheFilesStringsThatEndInIt)
+{
+    static const char kBytes[] = "Alpha\0Zed";  // the file ends with "Zed", without its zero byte
+    kv::fuzz::GuardedBuffer guarded(4096, 4096);
+    const uint8_t* bytes = guarded.Hold(reinterpret_cast<const uint8_t*>(kBytes), sizeof kBytes - 1);
+    ASSERT_NE(bytes, nullptr);
+    const kv::ByteView file(bytes, sizeof kBytes - 1);
+    const char* text = reinterpret_cast<const char*>(bytes);
+    CString number;
+    number.Format("%p", 0x401000u);
+    const std::string_view whole = number.str();
+    struct Case {
+        const char* name;
+        Cell cell;
+        bool endsInZero;
+    };
+    const Case cases[] = {
+        {"a string of the file with its zero byte", Cell(text, 5), true},
+        {"a string cut at its limit", Cell(text, 3), false},
+        {"a string the file ends inside", Cell(text + 6, 3), false},
+        {"a producer's CString", whole, true},
+        {"a part of a producer's CString", whole.substr(0, 4), false},
+        {"a literal", Cell("          ---"), true},
+        {"an empty cell", Cell(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndsInZero(c.cell, file), c.endsInZero) << c.name;
 }

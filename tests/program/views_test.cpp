@@ -132,6 +132,42 @@ TEST(Views, ExportViewShowsTheDirectoryAndOneRowPerName)
     });
 }
 
+// The list shows a name of the file as far as its zero byte, its first 259 characters, or the
+// end of the file. The file ends at the end of a page, where a read past it would usually
+// fault.
+TEST(Views, ExportNamesEndAtTheirZeroByteTheCellsLimitOrTheFile)
+{
+    const std::string longName(300, 'N');
+    kv::fixtures::Exports exports;
+    exports.dllName = "ends.dll";
+    exports.functions = {0x1100, 0x1200, 0x1300};
+    exports.names = {{"Alpha", 0}, {longName, 1}, {"Zed", 2}};
+    const auto build = [&](DWORD exportsRva, uint64_t* zedEnd) {
+        PeBuilder pe;
+        pe.AddSection(".edata", 0x1000, 0x1000, 0x400, 0x1000, 0x40000040);
+        const kv::fixtures::ExportLayout layout = pe.AddExports(exportsRva, exports);
+        *zedEnd = pe.RvaToOffset(layout.nameRvas.back()) + 3;
+        return pe;
+    };
+    uint64_t zedEnd = 0;
+    build(0x1000, &zedEnd);
+    const uint64_t kPage = 4096;
+    PeBuilder pe = build(DWORD(0x1000 + (kPage - zedEnd)), &zedEnd);
+    ASSERT_EQ(zedEnd, kPage);
+    pe.SetFileSize(kPage);  // "Zed" without its zero byte, the file's last bytes
+    WithView(
+        IDC_MORE_EXPORTS,
+        [&](HWND view) {
+            const auto rows = ListRows(GetDlgItem(view, IDC_LIST_EXPORTS), 4);
+            ASSERT_EQ(rows.size(), 3u);
+            EXPECT_EQ(rows[0][3], "Alpha");
+            EXPECT_EQ(rows[1][3], longName.substr(0, 259));
+            EXPECT_EQ(rows[2][3], "Zed");
+            EXPECT_EQ(rows[2][0], "2");
+        },
+        pe);
+}
+
 TEST(Views, ImportViewFillsTheLowerListFromALeftClickOnTheHotRowOnly)
 {
     WithView(IDC_MORE_IMPORTS, [](HWND view) {

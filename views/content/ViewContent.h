@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mfc/cstring.h"
+#include "platform/win32/byteview.h"
 
 // An edit of a window: its id, the label beside it and its text.
 struct EditText {
@@ -26,8 +27,20 @@ struct ColumnSpec {
 
 // ---- rows of the lists, produced one at a time
 // A cell's text, in the code page. A string read from the file is the file's own bytes in the
-// mapped view, never copied; the other cells are the producer's. Valid during the call only.
+// mapped view, never copied; the other cells are the producer's, each a CString's text or a
+// literal, so a zero byte follows them. Valid during the call only.
 using Cell = std::string_view;
+// Whether a zero byte follows the cell's text, as it follows a C string's. The producer's own
+// cells are followed by one; a string of `file` is when its zero byte lies in the file, the
+// only byte read for it (one cut at its limit or at the file's end is not).
+inline bool EndsInZero(const Cell& cell, const kv::ByteView& file)
+{
+    if (cell.data() == nullptr)
+        return false;
+    if (file.Contains(cell.data()))
+        return file.Holds(file.OffsetOf(cell.data()) + cell.size(), 1) && cell.data()[cell.size()] == '\0';
+    return cell.data()[cell.size()] == '\0';
+}
 struct RowCells {
     const Cell* cells;
     size_t count;
