@@ -1,6 +1,6 @@
 // korvane-dump on a 4 KiB PE and a 2 GiB sparse one (the load's cost must not grow with the
 // file), and on the 100,000-export and 2,000-import files; then where the time goes, measured
-// in this process: the load, the content functions, and what is left for printing.
+// in this process: the load, and the content functions producing their rows one at a time.
 //   kv_bench_dump [RUNS]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -185,17 +185,29 @@ int main(int argc, char** argv)
     std::printf("  %-34s %9s %12s\n", "file", "load", "contents");
     for (const File& f : files) {
         const double load = TimeMs([&] { LoadPeImage(f.path.c_str()); }, runs);
+        // The rows one at a time, as korvane-dump and the windows take them, counted and let go.
+        size_t bytes = 0;
+        const auto count = [&bytes](const RowCells& row) {
+            for (const Cell& cell : row)
+                bytes += cell.size();
+            return true;
+        };
         const double contents = TimeMs(
             [&] {
                 SummaryContent();
                 DosHeaderContent();
                 FileHeaderContent();
                 OptionalHeaderContent();
-                SectionRows();
-                const Rows dlls = ImportDllRows();
-                for (size_t k = 0; k < dlls.size(); ++k)
-                    ImportFunctionRows(static_cast<int>(k));
-                ExportContent();
+                ForEachSectionRow(count);
+                uint64_t dlls = 0;
+                ForEachImportDllRow([&](const RowCells& row) {
+                    ++dlls;
+                    return count(row);
+                });
+                for (uint64_t k = 0; k < dlls; ++k)
+                    ForEachImportFunctionRow(k, count);
+                ExportEdits();
+                ForEachExportRow(count);
             },
             runs);
         std::printf("  %-34s %9.3f %12.3f\n", f.what, load, contents);
