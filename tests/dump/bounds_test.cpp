@@ -29,6 +29,17 @@ struct CountedRun {
     long peakKiB = 0;
 };
 
+// In a child: becomes korvane-dump with these arguments (exit status 127 if it cannot).
+[[noreturn]] void ExecDump(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>(KV_DUMP_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 // Runs korvane-dump with its standard output read here (counted, not kept), its standard
 // error in a file.
 CountedRun DumpCounted(const std::vector<std::string>& args, const TempDir& dir)
@@ -44,12 +55,7 @@ CountedRun DumpCounted(const std::vector<std::string>& args, const TempDir& dir)
         close(pipeFds[1]);
         if (!std::freopen(errPath.c_str(), "w", stderr))
             _exit(126);
-        std::vector<char*> argv{const_cast<char*>(KV_DUMP_PATH)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecDump(args);
     }
     close(pipeFds[1]);
     CountedRun run;
@@ -85,12 +91,7 @@ long OwnPeakKiB(const std::vector<std::string>& args)
         dup2(devNull, 1);
         dup2(devNull, 2);
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        std::vector<char*> argv{const_cast<char*>(KV_DUMP_PATH)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecDump(args);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status))  // at its exec
