@@ -1,11 +1,14 @@
 // The export and import views on large tables, in-process on the toolkit's platform (offscreen
 // unless QT_QPA_PLATFORM says otherwise), side by side with korvane-dump on the same file.
 // Each "MORE" press arrives in an event of its own in the main window's loop, as a real click
-// does. For each open: the time from the press until the view is shown and painted, the heap
-// the open list holds beyond its texts per cell, and the time of one scroll to the last row
-// (the End key) with its repaint. Prints figures; asserts nothing.
+// does, right after korvane-dump has run on the same file in text and in JSON. For each open:
+// the time from the press until the view is shown and painted, its ratio to the dump run
+// beside it, the heap the open list holds beyond its texts per cell, and the time of one
+// scroll to the last row (the End key) with its repaint. Prints figures; asserts nothing.
 //   kv_bench_dialogs [RUNS]
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,25 +45,31 @@ size_t HeapInUse()
     return m.uordblks + m.hblkhd;
 }
 
-// korvane-dump FILE (or --json FILE) with its output thrown away, timed from fork to exit.
+// korvane-dump FILE (or --json FILE) with its output thrown away, timed from its start to its
+// exit. Spawned, not forked: a fork would copy the page tables of this process, which holds
+// the fixtures and the toolkit, and the dump would be charged with it.
 double DumpMs(const std::string& path, bool json)
 {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(KV_DUMP_PATH)};
+    if (json)
+        argv.push_back(const_cast<char*>("--json"));
+    argv.push_back(const_cast<char*>(path.c_str()));
+    argv.push_back(nullptr);
     const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen("/dev/null", "w", stdout))
-            _exit(126);
-        if (json)
-            execl(KV_DUMP_PATH, KV_DUMP_PATH, "--json", path.c_str(), (char*)nullptr);
-        else
-            execl(KV_DUMP_PATH, KV_DUMP_PATH, path.c_str(), (char*)nullptr);
-        _exit(127);
-    }
+    pid_t pid = 0;
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (posix_spawn(&pid, KV_DUMP_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        status = -1;
+    else
+        waitpid(pid, &status, 0);
+    const double ms = Ms(start, Clock::now());
+    posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "korvane-dump failed on %s\n", path.c_str());
-    return Ms(start, Clock::now());
+    return ms;
 }
 
 // One press of a "MORE" button per run, each from a timer of the main window's own loop.
@@ -73,6 +82,10 @@ struct Session {
     Clock::time_point pressed;
     size_t heapBefore = 0;
     std::vector<double> openMs, scrollMs, bytesPerCell;
+    // korvane-dump on this file in text and JSON right before each press, so that each open
+    // has its dump measured beside it, in the same moment of the machine.
+    std::string dumpPath;
+    std::vector<double> dumpTextMs, dumpJsonMs;
     void (*inView)(HWND view) = nullptr;
 };
 Session g_session;
@@ -135,17 +148,23 @@ void CALLBACK PressNext(HWND hWnd, UINT, UINT_PTR id, DWORD)
         SetTimer(g_session.main, 1, 1, &PressNext);
     });
     kv::testing::ProcessEvents();  // the previous view's leftovers are not this open's cost
+    if (!s.dumpPath.empty()) {
+        s.dumpTextMs.push_back(DumpMs(s.dumpPath, false));
+        s.dumpJsonMs.push_back(DumpMs(s.dumpPath, true));
+    }
     s.heapBefore = HeapInUse();
     s.pressed = Clock::now();
     SendMessageA(GetDlgItem(s.main, s.button), BM_CLICK, 0, 0);
 }
 
 // Loads `path` in the real main window and opens the view behind `button` `runs` times.
-void OpenViews(const std::string& path, int button, int listId, int runs, void (*inView)(HWND))
+void OpenViews(const std::string& path, int button, int listId, int runs, void (*inView)(HWND), bool withDumps)
 {
     CKorvaneDlg dlg;
     theApp.m_pMainWnd = &dlg;
     g_session = Session{};
+    if (withDumps)
+        g_session.dumpPath = path;
     g_session.button = button;
     g_session.listId = listId;
     g_session.runs = runs;
@@ -188,14 +207,14 @@ int main(int argc, char** argv)
     const std::string exports = kv::fixtures::ManyExports(kNames).Write(dir.File("exports.dll"));
     const std::string imports = kv::fixtures::ManyImports(50, 40).Write(dir.File("imports.dll"));
 
-    std::vector<double> text, json;
-    for (int i = 0; i < runs; ++i) {
-        text.push_back(DumpMs(exports, false));
-        json.push_back(DumpMs(exports, true));
-    }
-    OpenViews(exports, IDC_MORE_EXPORTS, IDC_LIST_EXPORTS, runs, nullptr);
+    OpenViews(exports, IDC_MORE_EXPORTS, IDC_LIST_EXPORTS, runs, nullptr, true);
     const Spread open = SpreadOf(g_session.openMs);
-    const Spread dumpText = SpreadOf(text), dumpJson = SpreadOf(json);
+    const Spread dumpText = SpreadOf(g_session.dumpTextMs), dumpJson = SpreadOf(g_session.dumpJsonMs);
+    // Each open against the dump run just before it: the machine's moods cancel out.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < g_session.openMs.size() && i < g_session.dumpTextMs.size(); ++i)
+        ratios.push_back(g_session.openMs[i] / g_session.dumpTextMs[i]);
+    const Spread ratio = SpreadOf(ratios);
 
     std::printf("export view, %d names, %d runs (median, best, worst)\n", kNames, runs);
     Print("korvane-dump, text", dumpText, "ms");
@@ -203,11 +222,12 @@ int main(int argc, char** argv)
     Print("press of MORE until the view is painted", open, "ms");
     Print("list heap beyond the texts, per cell", SpreadOf(g_session.bytesPerCell), "bytes");
     Print("End key: scroll to the last row and repaint", SpreadOf(g_session.scrollMs), "ms");
-    std::printf("  %-44s %9.2f        (range %.2f to %.2f)\n", "ratio open+paint / dump (text), goal <= 2",
-                open.median / dumpText.median, open.best / dumpText.worst, open.worst / dumpText.best);
+    std::printf("  %-44s %9.2f        (best %.2f, worst %.2f)\n", "ratio open+paint / dump (text), goal <= 2",
+                ratio.median, ratio.best, ratio.worst);
+    std::printf("  %-44s %9.2f\n", "ratio of the medians", open.median / dumpText.median);
 
     std::printf("import view, 50 DLLs of 40 functions, %d runs\n", runs);
-    OpenViews(imports, IDC_MORE_IMPORTS, IDC_LIST_DLLS, runs, &ClickFirstDll);
+    OpenViews(imports, IDC_MORE_IMPORTS, IDC_LIST_DLLS, runs, &ClickFirstDll, false);
     Print("press of MORE until the view is painted", SpreadOf(g_session.openMs), "ms");
     Print("End key in the DLL list", SpreadOf(g_session.scrollMs), "ms");
     kv::ShutdownGui();
