@@ -35,7 +35,7 @@ const uint64_t kCellCost = 64;
 
 ListFiller::ListFiller(CListCtrl& list)
     : m_list(list), m_file(LoadedView()), m_next(list.GetItemCount()),
-      m_budget((256 * kMiB + 16 * LoadedView().Size()) / 2)
+      m_budget((256 * kMiB + 16 * m_file.Size()) / 2)
 {
 }
 
