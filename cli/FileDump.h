@@ -43,4 +43,7 @@ void ReleaseReadPages();
 // with the windows' own labels). When the output passes its limit it ends at the last row
 // that fitted, with a marker; both return false then.
 bool WriteJson(const FileDump& dump, DumpOutput& out);
+// The JSON keyed by the windows' control ids, rows as arrays of cells: the form that
+// cross-checks a window control by control (--json=ids).
+bool WriteJsonIds(const FileDump& dump, DumpOutput& out);
 bool WriteText(const FileDump& dump, DumpOutput& out);

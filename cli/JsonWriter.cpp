@@ -149,7 +149,7 @@ public:
 
 }  // namespace
 
-bool WriteJson(const FileDump& d, DumpOutput& o)
+bool WriteJsonIds(const FileDump& d, DumpOutput& o)
 {
     Json j(o);
     o.Raw('{');
@@ -238,3 +238,6 @@ bool WriteJson(const FileDump& d, DumpOutput& o)
     o.Raw("}\n");
     return whole;
 }
+
+// Until the form keyed by field names is written, --json is the form keyed by ids.
+bool WriteJson(const FileDump& d, DumpOutput& o) { return WriteJsonIds(d, o); }

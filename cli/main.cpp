@@ -1,4 +1,4 @@
-// korvane-dump [--json] [--max-output BYTES] PATH...: what the main window and its detail views show for each
+// korvane-dump [--json[=ids]] [--max-output BYTES] PATH...: what the main window and its detail views show for each
 // file, from the same functions that fill the windows, without opening any window.
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +20,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: korvane-dump [--json] [--max-output BYTES] [--files-from LIST] PATH...\n"
+    "usage: korvane-dump [--json[=ids]] [--max-output BYTES] [--files-from LIST] [--] PATH...\n"
     "\n"
     "Prints what Korvane's main window and its six detail views show for each PE file:\n"
     "the summary, the guards of the MORE buttons, the DOS, file and optional headers,\n"
@@ -29,11 +29,15 @@ const char kUsage[] =
     "links inside it are not followed, FIFOs, sockets and devices are passed over.\n"
     "\n"
     "  --json               one JSON object per file, one per line, in UTF-8\n"
-    "  --files-from LIST    also the paths in the file LIST, one per line (- for standard input)\n"
-    "  --max-output BYTES   the most a file's output may take, 0 for no limit; by default 64\n"
+    "  --json=ids           the same objects keyed by the windows' control ids, rows as arrays\n"
+    "  --files-from LIST, --files-from=LIST\n"
+    "                       also the paths in the file LIST, one per line (- for standard input)\n"
+    "  --max-output BYTES, --max-output=BYTES\n"
+    "                       the most a file's output may take, 0 for no limit; by default 64\n"
     "                       times the file's size and 1 MiB more. A file whose tables would\n"
     "                       pass it ends at the last row that fits, marked (JSON: \"truncated\":\n"
     "                       true; text: a last line saying so), with a warning\n"
+    "  --                   every argument after it is a PATH, also one beginning with -\n"
     "  --help               this text\n"
     "  --version            the version\n"
     "\n"
@@ -88,7 +92,7 @@ std::FILE* OpenList(const std::string& name, std::string& error)
 
 int main(int argc, char** argv)
 {
-    bool json = false;
+    bool (*writer)(const FileDump&, DumpOutput&) = WriteText;
     bool optionsEnded = false;
     bool maxOutputGiven = false;
     uint64_t maxOutput = 0;
@@ -105,8 +109,14 @@ int main(int argc, char** argv)
         } else if (arg == "--version") {
             std::puts("korvane-dump " KV_VERSION);
             return 0;
-        } else if (arg == "--json") {
-            json = true;
+        } else if (arg == "--json" || arg.rfind("--json=", 0) == 0) {
+            const std::string form = arg == "--json" ? "" : arg.substr(std::strlen("--json="));
+            if (form.empty())
+                writer = WriteJson;
+            else if (form == "ids")
+                writer = WriteJsonIds;
+            else
+                return UsageError("--json=" + form + ": the JSON forms are --json and --json=ids");
         } else if (arg == "--max-output" || arg.rfind("--max-output=", 0) == 0) {
             std::string value;
             if (arg == "--max-output") {
@@ -153,13 +163,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "korvane-dump: %s: %s\n", path.c_str(), kv::AnsiToUtf8(dump.load.str()).c_str());
             Fail(1);
         }
-        if (!json && !first)
+        if (writer == WriteText && !first)
             out.Raw('\n');
         first = false;
         // Real files write less than 4 times their size.
         const uint64_t limit = maxOutputGiven ? maxOutput : 64 * LoadedView().Size() + (uint64_t(1) << 20);
         out.BeginFile(limit);
-        if (!(json ? WriteJson(dump, out) : WriteText(dump, out))) {
+        if (!writer(dump, out)) {
             out.Flush();
             std::fprintf(stderr, "korvane-dump: %s: output truncated at the limit of %llu bytes (--max-output)\n",
                          path.c_str(), static_cast<unsigned long long>(limit));

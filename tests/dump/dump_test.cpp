@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/win32/codepage.h"
@@ -63,7 +65,8 @@ TEST(Dump, ExitStatusAndHelp)
     const std::string good = SampleDll().Write(dir.File("good.dll"));
     const DumpRun help = Dump({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(Has(help.out, "usage: korvane-dump [--json] [--max-output BYTES] [--files-from LIST] PATH...")) << help.out;
+    EXPECT_TRUE(Has(help.out, "usage: korvane-dump [--json[=ids]] [--max-output BYTES] [--files-from LIST] [--] PATH..."))
+        << help.out;
     EXPECT_TRUE(Has(help.out, "Exit status")) << help.out;
 
     EXPECT_EQ(Dump({}, dir).status, 2);
@@ -79,13 +82,54 @@ TEST(Dump, ExitStatusAndHelp)
     EXPECT_EQ(lines[1], "{\"path\": \"" + dir.File("missing.exe") + u8"\", \"load\": \"打开文件失败\"}");
 }
 
-TEST(Dump, JsonShapeOfOneFile)
+namespace {
+
+// The option forms of the lines that begin with "  -" in --help, or with "**-" in the
+// manual page's OPTIONS: "--max-output BYTES, --max-output=BYTES" gives both forms.
+std::set<std::string> OptionForms(const std::vector<std::string>& lines)
+{
+    std::set<std::string> forms;
+    for (std::string line : lines) {
+        line.erase(std::remove(line.begin(), line.end(), '*'), line.end());
+        line = line.substr(line.find_first_not_of(' '));
+        line = line.substr(0, line.find("  "));
+        for (size_t at = 0; at <= line.size();) {
+            const size_t comma = std::min(line.find(", ", at), line.size());
+            forms.insert(line.substr(at, comma - at));
+            at = comma + 2;
+        }
+    }
+    return forms;
+}
+
+}  // namespace
+
+TEST(Dump, HelpListsEveryOptionFormOfTheManualPage)
+{
+    TempDir dir;
+    std::vector<std::string> helpLines, pageLines;
+    for (const std::string& line : Lines(Dump({"--help"}, dir).out))
+        if (line.rfind("  -", 0) == 0)
+            helpLines.push_back(line);
+    std::ifstream page(KV_SOURCE_DIR "/docs/korvane-dump.md");
+    bool options = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind("# ", 0) == 0)
+            options = line == "# OPTIONS";
+        else if (options && line.rfind("**-", 0) == 0)
+            pageLines.push_back(line);
+    }
+    ASSERT_GE(pageLines.size(), 5u) << "no OPTIONS in the manual page";
+    EXPECT_EQ(OptionForms(helpLines), OptionForms(pageLines));
+}
+
+TEST(Dump, JsonByIdsShapeOfOneFile)
 {
     TempDir dir;
     PeBuilder pe = SampleDll();
     pe.Directory(0).VirtualAddress = 0;  // the export guard fails
     const std::string path = pe.Write(dir.File(u8"样本.dll"));
-    const DumpRun run = Dump({"--json", path}, dir);
+    const DumpRun run = Dump({"--json=ids", path}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 1u);
@@ -136,7 +180,7 @@ TEST(Dump, JsonEscapesWhatAStringInTheFileMayHold)
     PeBuilder pe;
     pe.AddSection(".idata", 0x2000, 0x400, 0x400, 0x400);
     pe.AddImports(0x2000, {{std::string("A\"B\\C\nD\xB2"), {ImportThunk::ByOrdinal(1)}}});
-    const DumpRun run = Dump({"--json", pe.Write(dir.File("odd.dll"))}, dir);
+    const DumpRun run = Dump({"--json=ids", pe.Write(dir.File("odd.dll"))}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(Lines(run.out).size(), 1u);
     EXPECT_TRUE(Has(run.out, u8"[[\"A\\\"B\\\\C\\u000aD\uFFFD\", ")) << run.out;
@@ -245,6 +289,7 @@ TEST(Dump, UsageErrorsStopBeforeAnythingIsPrinted)
         const char* message;
     } cases[] = {
         {{good, "--jsn"}, "korvane-dump: unknown option --jsn\n"},
+        {{good, "--json=xml"}, "korvane-dump: --json=xml: the JSON forms are --json and --json=ids\n"},
         {{good, "--files-from"}, "korvane-dump: --files-from needs a LIST"},
         {{good, "--files-from", dir.File("no-list")}, "korvane-dump: cannot read the list "},
         {{good, "--files-from", dir.File("folder")}, "Is a directory"},
@@ -273,7 +318,7 @@ TEST(Dump, NamesThatAreNotUtf8AreDumpedAndWrittenWithoutLoss)
     WriteFile(tree + u8"/你.dll", {'N', 'O'});
     SampleDll().Write(tree + "/line\nbreak\xFF.dll");
 
-    const DumpRun run = Dump({"--json", tree}, dir);
+    const DumpRun run = Dump({"--json=ids", tree}, dir);
     EXPECT_EQ(run.status, 1) << "only the file called 你 fails\n" << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;

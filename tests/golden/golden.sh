@@ -21,7 +21,7 @@ run() {
   { cat "$work/out"; echo "--- stderr"; cat "$work/err"; echo "--- exit $rc"; } | mask >"$work/$out"
 }
 run dump.txt "${files[@]}"
-run dump.jsonl --json "${files[@]}"
+run dump.jsonl --json=ids "${files[@]}"
 if [ "$mode" = --update ]; then
   cp "$work/dump.txt" "$work/dump.jsonl" "$here/expected/"
   echo "updated $here/expected"
