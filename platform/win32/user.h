@@ -505,6 +505,25 @@ BOOL ReleaseCapture();
 int GetSystemMetrics(int index);
 // SPI_GETWORKAREA only: the part of the primary screen that no panel or task bar covers (a RECT).
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID pv, UINT winIni);
+
+// ---- monitors
+// A window belongs to the monitor it covers most; rcWork is the part of the monitor that no
+// panel or task bar covers.
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+typedef MONITORINFO* LPMONITORINFO;
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags);
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
+HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 DWORD GetSysColor(int index);
 
 // ---- messages

@@ -74,10 +74,16 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
         ::GetClientRect(parent, &area);
         center = area;
     } else {
-        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
         HWND owner = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-        // A hidden or minimised owner is no place to centre on: the screen is.
-        if (owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner))
+        // A hidden or minimised owner is no place to centre on: its monitor's work area is.
+        const bool overOwner = owner != nullptr && ::IsWindowVisible(owner) && !::IsIconic(owner);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (::GetMonitorInfoA(::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+            area = monitor.rcWork;
+        else
+            ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        if (overOwner)
             ::GetWindowRect(owner, &center);
         else
             center = area;

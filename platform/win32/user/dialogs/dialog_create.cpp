@@ -44,8 +44,9 @@ QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owne
 {
     if (t.style & WS_CHILD)
         return pos;
+    // A dialog goes on its owner's monitor; one without an owner on the monitor of its place.
     if (t.style & DS_CENTER) {
-        const QRect area = WorkArea();
+        const QRect area = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
         return area.center() - QPoint(size.width() / 2, size.height() / 2);
     }
     // Template coordinates are relative to the owner's client area.
@@ -54,8 +55,10 @@ QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owne
         ClientToScreen(owner, &origin);
         pos += QPoint(origin.x, origin.y);
     }
-    // A dialog that would lie partly off the screen is moved back onto it.
-    return KeptOnWorkArea(QRect(pos, size));
+    const HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                                   : MonitorFromPoint(POINT{pos.x(), pos.y()}, MONITOR_DEFAULTTONEAREST);
+    // A dialog that would lie partly off that monitor's work area is moved back onto it.
+    return KeptOnWorkArea(QRect(pos, size), WorkAreaOfMonitor(monitor));
 }
 
 void LoadControlImage(HINSTANCE inst, HWND control, const DialogItemTemplate& item, DialogState& dialog)

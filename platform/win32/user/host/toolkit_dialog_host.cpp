@@ -24,14 +24,16 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 
+// Over a visible owner, else in the middle of its monitor's work area, and wholly on that.
 QPoint CentredOver(HWND owner, QSize size)
 {
-    RECT area = ToRECT(WorkArea());
+    const QRect workArea = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
+    RECT area = ToRECT(workArea);
     if (owner && IsWindowVisible(owner))
         GetWindowRect(owner, &area);
     const QPoint pos(area.left + (area.right - area.left - size.width()) / 2,
                      area.top + (area.bottom - area.top - size.height()) / 2);
-    return KeptOnWorkArea(QRect(pos, size));
+    return KeptOnWorkArea(QRect(pos, size), workArea);
 }
 
 // The default button has the focus, as in a message box; else the first control that takes it.

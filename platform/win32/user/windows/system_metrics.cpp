@@ -1,6 +1,7 @@
 // System metrics and colours of the classic look at 96 DPI, as the documentation gives them.
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -95,6 +96,95 @@ BOOL SystemParametersInfoA(UINT action, UINT, LPVOID pv, UINT)
     return TRUE;
 }
 
+namespace {
+
+// A monitor's handle is its screen; a handle is checked against the screens there are now, so
+// one kept past the screen's removal finds nothing.
+HMONITOR HandleOf(const QScreen* screen)
+{
+    return reinterpret_cast<HMONITOR>(const_cast<QScreen*>(screen));
+}
+
+const QScreen* ScreenOf(HMONITOR monitor)
+{
+    if (!qApp || !monitor)
+        return nullptr;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (HandleOf(screen) == monitor)
+            return screen;
+    }
+    return nullptr;
+}
+
+// The monitor that the rectangle covers most; one that it does not touch gets the nearest
+// monitor, the primary one or none, as the flags ask.
+HMONITOR MonitorOf(const QRect& rect, DWORD flags)
+{
+    if (!qApp)
+        return nullptr;
+    const QScreen* most = nullptr;
+    qint64 mostArea = 0;
+    const QScreen* nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const QRect common = g.intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && area > mostArea) {
+            most = screen;
+            mostArea = area;
+        }
+        // The gap between the rectangle and the screen along each axis, edges exclusive.
+        const qint64 dx = std::max({0, g.x() - (rect.x() + rect.width()), rect.x() - (g.x() + g.width())});
+        const qint64 dy = std::max({0, g.y() - (rect.y() + rect.height()), rect.y() - (g.y() + g.height())});
+        if (!nearest || dx * dx + dy * dy < nearestDistance) {
+            nearest = screen;
+            nearestDistance = dx * dx + dy * dy;
+        }
+    }
+    if (most)
+        return HandleOf(most);
+    if (flags == MONITOR_DEFAULTTONEAREST)
+        return HandleOf(nearest);
+    if (flags == MONITOR_DEFAULTTOPRIMARY)
+        return HandleOf(QGuiApplication::primaryScreen());
+    return nullptr;
+}
+
+}  // namespace
+
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags)
+{
+    return MonitorOf(QRect(int(pt.x), int(pt.y), 1, 1), flags);
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
+{
+    if (!rect)
+        return nullptr;
+    // An empty rectangle still has a place: its corner.
+    const QRect r(int(rect->left), int(rect->top), std::max(1, int(rect->right - rect->left)),
+                  std::max(1, int(rect->bottom - rect->top)));
+    return MonitorOf(r, flags);
+}
+
+HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags)
+{
+    RECT rect;
+    return GetWindowRect(hWnd, &rect) ? MonitorFromRect(&rect, flags) : nullptr;
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
+{
+    const QScreen* screen = ScreenOf(monitor);
+    if (!screen || !info || info->cbSize < sizeof(MONITORINFO))
+        return FALSE;
+    info->rcMonitor = kv::win::ToRECT(screen->geometry());
+    info->rcWork = kv::win::ToRECT(screen->availableGeometry());
+    info->dwFlags = screen == QGuiApplication::primaryScreen() ? MONITORINFOF_PRIMARY : 0;
+    return TRUE;
+}
+
 namespace kv::win {
 
 QRect WorkArea()
@@ -104,9 +194,17 @@ QRect WorkArea()
                   : QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
-QPoint KeptOnWorkArea(const QRect& window)
+QRect WorkAreaOfMonitor(HMONITOR monitor)
 {
-    const QRect area = WorkArea();
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(monitor, &info))
+        return WorkArea();
+    return QRect(QPoint(info.rcWork.left, info.rcWork.top), QPoint(info.rcWork.right - 1, info.rcWork.bottom - 1));
+}
+
+QPoint KeptOnWorkArea(const QRect& window, const QRect& area)
+{
     QPoint pos = window.topLeft();
     // The right and bottom edges come back first, so a window larger than the work area
     // keeps its caption and its top-left corner on it.

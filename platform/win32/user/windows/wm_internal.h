@@ -23,10 +23,12 @@ bool GuiRunning();
 
 // ---- the classic look (system_metrics.cpp, classic_look.cpp)
 QColor SystemColor(int index);
-// The primary screen's work area (SPI_GETWORKAREA), and where a window of the given rectangle
-// goes to lie on it, as the dialog manager moves a dialog that would be off the screen.
+// The primary screen's work area (SPI_GETWORKAREA); a monitor's (the primary one's when the
+// handle is none); and where a window of the given rectangle goes to lie on a work area, as the
+// dialog manager moves a dialog that would be off its monitor.
 QRect WorkArea();
-QPoint KeptOnWorkArea(const QRect& window);
+QRect WorkAreaOfMonitor(HMONITOR monitor);
+QPoint KeptOnWorkArea(const QRect& window, const QRect& area);
 void ApplyClassicLook();
 // The classic caption's font: the sans face that stands for MS Sans Serif, bold.
 QFont CaptionFont();
