@@ -65,6 +65,62 @@ void DumpOutput::BeginFile(uint64_t limit)
     m_limit = limit;
     m_fileLimit = limit == 0 ? 0 : (limit > kClosing ? limit - kClosing : 1);
     m_cut = false;
+    m_fixed = m_tablesLeft = m_markerBytes = m_tableBytes = m_fixedLeftOut = 0;
+    m_inTable = m_tableCut = false;
+}
+
+void DumpOutput::BeginMeasure()
+{
+    m_measuring = true;
+    m_measureMark = m_size;
+}
+
+uint64_t DumpOutput::EndMeasure()
+{
+    const uint64_t bytes = m_size - m_measureMark;
+    m_size = m_measureMark;
+    m_measuring = false;
+    return bytes;
+}
+
+void DumpOutput::Share(uint64_t fixedBytes, uint64_t tables, uint64_t markerBytes)
+{
+    m_fixed = fixedBytes;
+    m_tablesLeft = tables;
+    m_markerBytes = markerBytes;
+}
+
+bool DumpOutput::BeginTable()
+{
+    if (m_measuring)
+        return false;
+    const uint64_t tables = m_tablesLeft ? m_tablesLeft : 1;  // this one and those after it
+    if (m_tablesLeft)
+        --m_tablesLeft;
+    const uint64_t now = FileBytes();
+    const uint64_t fixedWritten = now - m_tableBytes + m_fixedLeftOut;
+    const uint64_t fixedLeft = m_fixed > fixedWritten ? m_fixed - fixedWritten : 0;
+    const uint64_t kept = fixedLeft + tables * m_markerBytes;
+    const uint64_t room = m_fileLimit > now + kept ? m_fileLimit - now - kept : 0;
+    m_inTable = true;
+    m_tableCut = false;
+    m_tableStart = now;
+    m_tableEnd = now + room / tables;
+    return true;
+}
+
+bool DumpOutput::KeepMarker(size_t mark)
+{
+    if (m_fileLimit == 0 || FileBytes() <= m_fileLimit)
+        return true;
+    m_size = mark;
+    return false;
+}
+
+void DumpOutput::EndTable()
+{
+    m_tableBytes += FileBytes() - m_tableStart;
+    m_inTable = m_tableCut = false;
 }
 
 void DumpOutput::Text(std::string_view ansi)
@@ -140,9 +196,16 @@ void DumpOutput::JsonEscaped(std::string_view s)
 
 bool DumpOutput::Keep(size_t mark)
 {
-    if (m_cut || (m_fileLimit != 0 && FileBytes() > m_fileLimit)) {
+    if (m_measuring)
+        return true;
+    const bool fits = m_inTable ? !m_tableCut && (m_fileLimit == 0 || FileBytes() <= m_tableEnd)
+                                : m_fileLimit == 0 || FileBytes() <= m_fileLimit;
+    if (!fits) {
+        if (!m_inTable)
+            m_fixedLeftOut += m_size - mark;
         m_size = mark;
         m_cut = true;
+        m_tableCut = m_inTable;
         return false;
     }
     if (m_size >= kBlock)

@@ -1,7 +1,19 @@
 // korvane-dump's standard output: one buffer, reused for every file, written out in large
 // blocks between rows, so that nothing of a file is held but the row being written. Each
-// file's output may be limited; the unit that passes the limit (a row, a line, an edit) is
-// taken back whole, so the output ends at a unit's boundary.
+// file's output may be limited; a unit that passes the limit (a row, a line, an edit) is
+// taken back whole, so what is written ends at units' boundaries.
+//
+// How a writer shares the limit among a file's views, so that a long table never costs the
+// views after it: the file's output is its fixed parts (path, edits, captions, column
+// titles, brackets) and the rows of its tables, which may be any number. The writer first
+// writes the fixed parts between BeginMeasure and EndMeasure, which counts them and takes
+// them back (BeginTable refuses there, so no rows are produced), and declares them with
+// Share. Then it writes the file: a unit outside a table is kept while the file's output fits
+// the limit; each table's rows, between BeginTable and EndTable, may fill an equal share of
+// what the limit leaves after the fixed bytes still to come and a marker's room for every
+// table still to come. A table that reaches its share is cut at its rows (TableCut), the
+// writer marks it inside the table, and every view after it is still written; what a table
+// leaves unused passes to the tables after it.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +52,27 @@ public:
 
     // Where the unit about to be written starts.
     size_t Mark() const { return m_size; }
-    // The unit begun at `mark` is complete: keeps it and returns true while the file's output
-    // fits its limit; otherwise takes it back, marks the file cut and returns false.
+    // The unit begun at `mark` is complete: keeps it and returns true while it fits (the
+    // file's limit, or inside a table the table's share, which is not reached again once a
+    // row passed it); otherwise takes it back, marks the file cut and returns false.
     bool Keep(size_t mark);
+    // Whether a unit of the current file was taken back.
     bool Cut() const { return m_cut; }
+
+    // Counting the fixed parts: what is written from BeginMeasure on is taken back by
+    // EndMeasure, which returns its size. Nothing is written out in between.
+    void BeginMeasure();
+    uint64_t EndMeasure();
+    // The fixed parts' size, the number of tables that follow, and the room each table keeps
+    // for its marker (see above); without it, tables share nothing and reach the limit.
+    void Share(uint64_t fixedBytes, uint64_t tables, uint64_t markerBytes);
+    // A table's rows begin: false while measuring (produce no rows then).
+    bool BeginTable();
+    bool TableCut() const { return m_tableCut; }
+    // The marker of a cut table, begun at `mark`: kept when it fits the file's limit (its room
+    // was kept for it, unless the fixed parts alone pass the limit).
+    bool KeepMarker(size_t mark);
+    void EndTable();
     uint64_t FileLimit() const { return m_limit; }
     // Bytes of the current file's output so far.
     uint64_t FileBytes() const { return m_flushed + m_size - m_fileStart; }
@@ -80,6 +109,18 @@ private:
     uint64_t m_limit = 0;      // as given; 0: none
     uint64_t m_fileLimit = 0;  // what the units may fill: the limit less what closes the output
     bool m_cut = false;
+    bool m_measuring = false;
+    size_t m_measureMark = 0;
+    // The sharing of the limit among the tables (see above).
+    uint64_t m_fixed = 0;        // the fixed parts' bytes, as measured
+    uint64_t m_tablesLeft = 0;   // tables not begun yet
+    uint64_t m_markerBytes = 0;  // kept for each table's marker
+    uint64_t m_tableBytes = 0;   // bytes written inside tables so far
+    uint64_t m_fixedLeftOut = 0; // bytes of fixed units taken back (they will not come)
+    bool m_inTable = false;
+    bool m_tableCut = false;
+    uint64_t m_tableStart = 0;   // FileBytes() where the current table began
+    uint64_t m_tableEnd = 0;     // what its rows may fill, in FileBytes()
     void (*m_hook)() = nullptr;
     uint64_t m_hookEvery = 0;
     uint64_t m_nextHook = 0;

@@ -8,8 +8,12 @@
 
 namespace {
 
-// Each line is a unit of the output (see DumpOutput::Keep): once one does not fit, the
-// lines after it are not written.
+// Each line is a unit of the output (see DumpOutput::Keep): one that does not fit is left
+// out. A table's rows share the limit with the views after it (see DumpOutput::Share): a
+// table that reaches its share ends with a marker, and the views after it follow.
+const char kTableCut[] = "[truncated: the rest of this table passed the output limit]\n";
+const uint64_t kTableMarkerBytes = 16 + sizeof kTableCut;  // with its indent
+
 class Text {
 public:
     explicit Text(DumpOutput& out) : o(out) {}
@@ -50,8 +54,7 @@ public:
             o.Raw(' ');
             o.Text(e.text.str());
             o.Raw('\n');
-            if (!o.Keep(mark))
-                return;
+            o.Keep(mark);
         }
     }
     bool Cells(const RowCells& row, int indent)
@@ -66,21 +69,38 @@ public:
         o.Raw('\n');
         return o.Keep(mark);
     }
-    template <class Produce>
-    void Table(const ColumnSpec* columns, size_t count, Produce&& produce, int indent = 2)
+    bool Titles(const ColumnSpec* columns, size_t count, int indent)
     {
         Cell titles[6];
         for (size_t i = 0; i < count; ++i)
             titles[i] = columns[i].title;
-        if (!Cells({titles, count}, indent))
+        return Cells({titles, count}, indent);
+    }
+    // The rows that `write` writes, as one table of the shared limit, marked when cut.
+    template <class Write>
+    void Rows(int indent, Write&& write)
+    {
+        if (!o.BeginTable())
             return;
-        produce([this, indent](const RowCells& row) { return Cells(row, indent); });
+        write();
+        if (o.TableCut()) {
+            const size_t mark = o.Mark();
+            o.Blanks(indent);
+            o.Raw(kTableCut);
+            o.KeepMarker(mark);
+        }
+        o.EndTable();
+    }
+    // Column titles, then the rows from a producer.
+    template <class Produce>
+    void Table(const ColumnSpec* columns, size_t count, Produce&& produce, int indent = 2)
+    {
+        Titles(columns, count, indent);
+        Rows(indent, [&] { produce([this, indent](const RowCells& row) { return Cells(row, indent); }); });
     }
     // A view under its caption; one whose guard failed shows the guard's message instead.
     bool Guarded(const FileDump& d, int button, bool present, int dialogId)
     {
-        if (o.Cut())
-            return false;
         Caption(dialogId);
         if (present)
             return true;
@@ -92,18 +112,20 @@ public:
     }
 };
 
-}  // namespace
+// The tables whose rows share the limit, in the order WriteViews writes them.
+uint64_t TableCount(const FileDump& d) { return (d.sections ? 1 : 0) + (d.imports ? 2 : 0) + (d.exports ? 1 : 0); }
 
-bool WriteText(const FileDump& d, DumpOutput& o)
+// Everything but the marker of a cut file.
+void WriteViews(const FileDump& d, Text& t)
 {
-    Text t(o);
+    DumpOutput& o = t.o;
     o.Text(kPathLabel);
     o.Raw(' ');
     o.Raw(d.path);
     o.Raw('\n');
     if (!d.loaded) {
         t.Line(d.load.str(), 2);
-        return true;
+        return;
     }
     t.Edits(d.summary);
     t.Edits(d.metadata);
@@ -114,33 +136,43 @@ bool WriteText(const FileDump& d, DumpOutput& o)
         t.Edits(*d.fileHeader);
     if (t.Guarded(d, IDC_MORE_OPTIONAL, d.optional.has_value(), IDD_OPTION_HEADER)) {
         t.Edits(d.optional->edits);
-        if (t.Line(kDirectoryListLabel, 2)) {
-            for (const CString& line : d.optional->directoryLines) {
-                if (!t.Line(line.str(), 4))
-                    break;
-            }
-        }
+        t.Line(kDirectoryListLabel, 2);
+        for (const CString& line : d.optional->directoryLines)
+            t.Line(line.str(), 4);
     }
     if (t.Guarded(d, IDC_MORE_SECTIONS, d.sections, IDD_SECTION_HEADER))
         t.Table(kSectionColumns, 6, ForEachSectionRow);
     if (t.Guarded(d, IDC_MORE_IMPORTS, d.imports, IDD_IMPORT_TABLE)) {
         t.Table(kImportDllColumns, 6, [](RowSink sink) { ForEachImportDllRow(sink); });
-        // What a click on each DLL row shows, under the DLL's name.
-        uint64_t k = 0;
-        ForEachImportDllRow([&](const RowCells& dll) {
-            if (o.Cut())
-                return false;
-            if (t.Line(dll[0], 2, true))
-                t.Table(kImportFunctionColumns, 3, [k](RowSink sink) { ForEachImportFunctionRow(k, sink); }, 4);
-            ++k;
-            return !o.Cut();
+        // What a click on each DLL row shows, under the DLL's name: the functions of all DLLs
+        // are one table of the limit.
+        t.Rows(2, [&] {
+            uint64_t k = 0;
+            ForEachImportDllRow([&](const RowCells& dll) {
+                if (t.Line(dll[0], 2, true) && t.Titles(kImportFunctionColumns, 3, 4))
+                    ForEachImportFunctionRow(k, [&t](const RowCells& row) { return t.Cells(row, 4); });
+                ++k;
+                return !o.TableCut();
+            });
         });
     }
     if (t.Guarded(d, IDC_MORE_EXPORTS, d.exports.has_value(), IDD_EXPORT_TABLE)) {
         t.Edits(*d.exports);
-        if (!o.Cut())
-            t.Table(kExportColumns, 4, [](RowSink sink) { ForEachExportRow(sink); });
+        t.Table(kExportColumns, 4, [](RowSink sink) { ForEachExportRow(sink); });
     }
+}
+
+}  // namespace
+
+bool WriteText(const FileDump& d, DumpOutput& o)
+{
+    Text t(o);
+    if (o.FileLimit() != 0) {
+        o.BeginMeasure();
+        WriteViews(d, t);
+        o.Share(o.EndMeasure(), TableCount(d), kTableMarkerBytes);
+    }
+    WriteViews(d, t);
     if (!o.Cut())
         return true;
     char marker[128];

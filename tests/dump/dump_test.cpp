@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "platform/win32/codepage.h"
 #include "tests/fixtures/PeBuilder.h"
+#include "tests/fixtures/VersionResource.h"
 
 using namespace kv::fixtures;
 
@@ -56,6 +58,11 @@ std::vector<std::string> Lines(const std::string& s)
 }
 
 bool Has(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
 
 }  // namespace
 
@@ -332,4 +339,113 @@ TEST(Dump, NamesThatAreNotUtf8AreDumpedAndWrittenWithoutLoss)
     const DumpRun text = Dump({tree + "/\xC4\xE3.dll"}, dir);
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_TRUE(Has(text.out, " " + tree + "/\xC4\xE3.dll\n")) << text.out;
+}
+
+namespace {
+
+// A text dump as its views: the lines before the first caption, then each caption with the
+// lines under it (without the empty line that parts the views).
+std::vector<std::vector<std::string>> TextViews(const std::string& out)
+{
+    std::vector<std::vector<std::string>> views(1);
+    const std::vector<std::string> lines = Lines(out);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool caption = i > 0 && lines[i - 1].empty() && !lines[i].empty() && lines[i][0] != ' ' &&
+                             lines[i][0] != '[';
+        if (caption) {
+            views.back().pop_back();
+            views.emplace_back();
+        }
+        views.back().push_back(lines[i]);
+    }
+    return views;
+}
+
+const char kTableMarker[] = "[truncated: the rest of this table passed the output limit]";
+
+// Many rows in every table: a section table claimed 2,000 long, three DLLs of 300 functions,
+// 600 exports.
+PeBuilder LongTables()
+{
+    PeBuilder pe;
+    std::vector<ImportDll> dlls;
+    char name[32];
+    for (int k = 0; k < 3; ++k) {
+        std::snprintf(name, sizeof name, "LIB%d.dll", k);
+        dlls.push_back({name, {}});
+        for (int j = 0; j < 300; ++j) {
+            std::snprintf(name, sizeof name, "Import_%d_%03d", k, j);
+            dlls.back().thunks.push_back(ImportThunk::ByName(name, static_cast<WORD>(j)));
+        }
+    }
+    pe.AddSectionWithData(".idata", 0x10000, Bytes(0x8000, 0));
+    pe.AddImports(0x10000, dlls);
+    Exports ex;
+    ex.dllName = "long.dll";
+    for (int i = 0; i < 600; ++i) {
+        std::snprintf(name, sizeof name, "Export_%03d", i);
+        ex.functions.push_back(0x1000 + 0x10 * static_cast<DWORD>(i));
+        ex.names.push_back({name, static_cast<WORD>(i)});
+    }
+    pe.AddSectionWithData(".edata", 0x20000, Bytes(0x8000, 0));
+    pe.AddExports(0x20000, ex);
+    pe.FileHeader().NumberOfSections = 2000;
+    return pe;
+}
+
+}  // namespace
+
+TEST(Dump, ACutTextKeepsEveryViewAndCutsEachTableAtItsRows)
+{
+    TempDir dir;
+    const std::string path = LongTables().Write(dir.File("long.dll"));
+    const DumpRun full = Dump({"--max-output", "0", path}, dir);
+    ASSERT_EQ(full.status, 0) << full.err;
+    const uint64_t limit = 40000;
+    ASSERT_GT(full.out.size(), 4 * limit) << "the tables must not fit";
+    const DumpRun cut = Dump({"--max-output", std::to_string(limit), path}, dir);
+    EXPECT_EQ(cut.status, 3) << cut.err;
+    EXPECT_LE(cut.out.size(), limit);
+    EXPECT_TRUE(EndsWith(cut.out, "\n[truncated: the output of this file reached its limit of 40000 bytes]\n"));
+
+    // Every view is there, in order; a fixed view is whole, a table the first of its rows,
+    // each cut one marked, and the tables after a cut one have their share of rows too.
+    std::vector<std::vector<std::string>> whole = TextViews(full.out), kept = TextViews(cut.out);
+    kept.back().pop_back();  // the file's marker
+    ASSERT_EQ(kept.size(), whole.size()) << cut.out;
+    const std::vector<std::string> tables = {u8"PE节详细信息", u8"输入表详细信息", u8"输出表详细信息"};
+    for (size_t v = 0; v < whole.size(); ++v) {
+        SCOPED_TRACE(whole[v][0]);
+        std::vector<std::string>& lines = kept[v];
+        const bool table = std::find(tables.begin(), tables.end(), whole[v][0]) != tables.end();
+        const size_t markers = std::count(lines.begin(), lines.end(), std::string("  ") + kTableMarker);
+        EXPECT_EQ(markers, table ? 1u : 0u);
+        lines.erase(std::remove(lines.begin(), lines.end(), std::string("  ") + kTableMarker), lines.end());
+        ASSERT_LE(lines.size(), whole[v].size());
+        EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole[v].begin())) << "not the first lines of the view";
+        if (table)
+            EXPECT_GT(lines.size(), 100u) << "a share of the rows";
+        else
+            EXPECT_EQ(lines.size(), whole[v].size());
+    }
+    // The exports' edits come after the cut imports all the same.
+    EXPECT_TRUE(Has(cut.out, u8"\n  名称字串: long.dll\n")) << cut.out;
+}
+
+TEST(Dump, ALongVersionTextPassingTheLimitCostsNoOtherView)
+{
+    // The version line alone passes the limit: it is left out, everything else is whole.
+    TempDir dir;
+    PeBuilder pe = version::WithVersion(version::OneTranslation(std::u16string(16000, u'9')));
+    const std::string path = pe.Write(dir.File("version.dll"));
+    const DumpRun full = Dump({"--max-output", "0", path}, dir);
+    ASSERT_EQ(full.status, 0) << full.err;
+    const DumpRun cut = Dump({"--max-output", "10000", path}, dir);
+    EXPECT_EQ(cut.status, 3) << cut.err;
+    std::vector<std::string> expected = Lines(full.out);
+    const std::string versionLine = u8"  文件版本: " + std::string(16000, '9');
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), versionLine), 1);
+    expected.erase(std::find(expected.begin(), expected.end(), versionLine));
+    expected.push_back("[truncated: the output of this file reached its limit of 10000 bytes]");
+    EXPECT_EQ(Lines(cut.out), expected);
 }
