@@ -22,6 +22,7 @@
 #include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/controls/list_cells.h"
 #include "platform/win32/user/controls/list_selection.h"
+#include "platform/win32/user/host/accessibility.h"
 
 namespace kv::win {
 namespace {
@@ -364,6 +365,7 @@ private:
     // again when it comes.
     void ScheduleSettle()
     {
+        NotifyWinEvent(EVENT_OBJECT_REORDER, m_hwnd, OBJID_CLIENT, 0);
         if (m_settleQueued)
             return;
         m_settleQueued = true;
@@ -510,8 +512,11 @@ private:
         if (row == m_focus && column == m_focusColumn)
             return;
         UpdateRow(m_focus);
+        const bool moved = row != m_focus;
         m_focus = row;
         m_focusColumn = column;
+        if (moved && row >= 0)
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, row + 1);
         if (row >= 0 && isVisible()) {
             if (scroll)
                 ScrollTo(row, column);
@@ -523,8 +528,10 @@ private:
     void Select(int from, int to, int command)
     {
         m_selection.Apply(from, to, command);
-        if (command != kNoUpdate)
+        if (command != kNoUpdate) {
             viewport()->update();
+            NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, m_hwnd, OBJID_CLIENT, 0);
+        }
     }
     bool Multiple() const { return !(m_style & LVS_SINGLESEL); }
 

@@ -8,6 +8,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/startup.h"
+#include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/testing/seam_points.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -143,6 +144,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
             dialog.defaultId = item.id;
     }
 
+    DescribeDialogControls(dlg);
     const HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     const LRESULT setFocus = SendMessageA(dlg, WM_INITDIALOG, WPARAM(first), param);
     if (!FindWindowRecord(dlg))

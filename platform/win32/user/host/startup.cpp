@@ -10,6 +10,7 @@
 
 #include "platform/win32/startup.h"
 #include "platform/win32/user/controls/control_internal.h"
+#include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace {
@@ -77,6 +78,7 @@ void InitializeGui(int& argc, char** argv)
     kv::win::OpenGuiBridge();
     kv::win::ApplyClassicLook();
     kv::win::InstallInputFilter();
+    kv::win::InstallAccessibility();
     kv::win::RegisterDialogClass();
     kv::win::RegisterControlClasses();
     kv::win::RegisterDialogHostClass();

@@ -1,0 +1,359 @@
+// The windows as a screen reader meets them, shaped as Windows' accessibility shapes the same
+// windows: a top-level window is a frame (a dialog when it is owned or no application window)
+// named by its caption, with the painted caption's buttons as push buttons; the surface shown
+// above the controls is no part of the tree; an edit is named by the label on its row and a
+// push button described by the group box around it; a list view is a table (accessible_list.cpp).
+// The toolkit's own interfaces serve every other widget.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QStringList>
+#include <QWindow>
+#include <array>
+
+#include "platform/win32/commctl.h"
+#include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/windows/wm_internal.h"
+
+namespace kv::win {
+namespace {
+
+bool g_on = false;  // an assistive technology has turned accessibility on
+
+QHash<HWND, QStringList>& OutlineTexts()
+{
+    static QHash<HWND, QStringList> texts;
+    return texts;
+}
+
+// The painted caption's system buttons, as Windows names them in the program's language.
+struct CaptionButton {
+    int hit;
+    const char16_t* name;
+};
+constexpr std::array<CaptionButton, 3> kCaptionButtons{{
+    {HTMINBUTTON, u"最小化"},
+    {HTMAXBUTTON, u"最大化"},
+    {HTCLOSE, u"关闭"},
+}};
+
+class TopLevelAccessible;
+
+// One of the caption's minimise, maximise and close buttons: pressed, it sends the window the
+// system command a click on it sends.
+class CaptionButtonAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CaptionButtonAccessible(HWND hWnd, QWidget* frame, int hit, QString name)
+        : m_hwnd(hWnd), m_frame(frame), m_hit(hit), m_name(std::move(name))
+    {
+    }
+
+    bool isValid() const override { return m_frame && FindWindowRecord(m_hwnd) && !Rect().isEmpty(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_frame ? m_frame->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_frame); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return m_hit == HTMAXBUTTON && IsZoomed(m_hwnd) ? QStringLiteral(u"还原") : m_name;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const QRect r = Rect();
+        return r.isEmpty() ? QRect() : QRect(m_frame->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        bool enabled = true;
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec || CaptionButtonRect(*rec, m_hit, &enabled).isEmpty())
+            s.invisible = true;
+        s.disabled = !enabled;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& action) override
+    {
+        bool enabled = false;
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (action != pressAction() || !rec || CaptionButtonRect(*rec, m_hit, &enabled).isEmpty() || !enabled)
+            return;
+        // Posted: the command may run a modal loop or an animation, which must not keep the
+        // screen reader's request waiting.
+        const UINT command = m_hit == HTCLOSE ? SC_CLOSE : m_hit == HTMINBUTTON ? SC_MINIMIZE
+                             : IsZoomed(m_hwnd)           ? SC_RESTORE
+                                                          : SC_MAXIMIZE;
+        PostMessageA(m_hwnd, WM_SYSCOMMAND, command, 0);
+    }
+
+private:
+    QRect Rect() const
+    {
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        return rec && m_frame ? CaptionButtonRect(*rec, m_hit) : QRect();
+    }
+
+    HWND m_hwnd;
+    QPointer<QWidget> m_frame;
+    int m_hit;
+    QString m_name;
+};
+
+// A top-level window: its caption's buttons, then its client area. The surface shown above
+// them is left out: it only shows what the window paints.
+class TopLevelAccessible final : public QAccessibleWidget {
+public:
+    TopLevelAccessible(QWidget* frame, HWND hWnd) : QAccessibleWidget(frame, RoleOf(hWnd)), m_hwnd(hWnd) {}
+    ~TopLevelAccessible() override
+    {
+        for (const QAccessible::Id id : m_buttons)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (t != QAccessible::Name || !rec)
+            return QAccessibleWidget::text(t);
+        if (!rec->text.empty())
+            return ToQt(rec->text);
+        return OutlineTexts().value(m_hwnd).join(QLatin1Char('\n'));
+    }
+
+    int childCount() const override { return int(Children().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<QAccessibleInterface*> kids = Children();
+        return index >= 0 && index < int(kids.size()) ? kids[size_t(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<QAccessibleInterface*> kids = Children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i] == child)
+                return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (QAccessibleInterface* kid : Children())
+            if (kid->rect().contains(x, y))
+                return kid;
+        return nullptr;
+    }
+
+private:
+    static QAccessible::Role RoleOf(HWND hWnd)
+    {
+        const WindowRecord* rec = FindWindowRecord(hWnd);
+        if (!rec)
+            return QAccessible::Window;
+        const bool appWindow = !rec->owner && (rec->exStyle & WS_EX_APPWINDOW);
+        return IsDialog(*rec) && !appWindow ? QAccessible::Dialog : QAccessible::Window;
+    }
+
+    std::vector<QAccessibleInterface*> Children() const
+    {
+        std::vector<QAccessibleInterface*> kids;
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        if (!rec)
+            return kids;
+        for (size_t i = 0; i < kCaptionButtons.size(); ++i) {
+            if (CaptionButtonRect(*rec, kCaptionButtons[i].hit).isEmpty())
+                continue;
+            if (!m_buttons[i]) {
+                auto* button = new CaptionButtonAccessible(m_hwnd, widget(), kCaptionButtons[i].hit,
+                                                           QString::fromUtf16(kCaptionButtons[i].name));
+                m_buttons[i] = QAccessible::registerAccessibleInterface(button);
+            }
+            if (QAccessibleInterface* button = QAccessible::accessibleInterface(m_buttons[i]))
+                kids.push_back(button);
+        }
+        if (rec->client && rec->client != widget())
+            if (QAccessibleInterface* client = QAccessible::queryAccessibleInterface(rec->client))
+                kids.push_back(client);
+        return kids;
+    }
+
+    HWND m_hwnd;
+    mutable std::array<QAccessible::Id, kCaptionButtons.size()> m_buttons{};
+};
+
+// The surface over a top-level window: nothing of its own to tell.
+class IgnoredAccessible final : public QAccessibleWidget {
+public:
+    explicit IgnoredAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::NoRole) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    const HWND hWnd = WindowOfWidget(w);
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return nullptr;
+    if (rec->top && w == rec->widget)
+        return new TopLevelAccessible(w, hWnd);
+    if (rec->top && w == rec->top->overlay)
+        return new IgnoredAccessible(w);
+    if (w == rec->client && rec->className == WC_LISTVIEWA)
+        return NewListViewAccessible(w, hWnd);
+    return nullptr;
+}
+
+class Activation final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (!active || g_on)
+            return;
+        g_on = true;
+        for (const HWND hWnd : AllWindows())
+            if (const WindowRecord* rec = FindWindowRecord(hWnd); rec && IsDialog(*rec))
+                DescribeDialogControls(hWnd);
+    }
+};
+
+// ---- the texts that describe a dialog's controls
+
+bool IsTextLabel(const WindowRecord& rec)
+{
+    const DWORD type = rec.style & SS_TYPEMASK;
+    return rec.className == "STATIC" && type != SS_BITMAP && type != SS_ICON && !rec.text.empty();
+}
+
+bool IsGroupBox(const WindowRecord& rec)
+{
+    return rec.className == "BUTTON" && (rec.style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+bool IsPushButton(const WindowRecord& rec)
+{
+    const DWORD type = rec.style & BS_TYPEMASK;
+    return rec.className == "BUTTON" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+QRect Place(const WindowRecord& rec)
+{
+    return rec.widget ? rec.widget->geometry() : QRect();
+}
+
+// The label of an edit: the text label on its row that ends nearest to its left edge. A
+// template's order need not follow the screen; where no label stands on the row, the label
+// just before the edit in template order names it, as Windows names an unnamed control.
+const WindowRecord* LabelOf(const std::vector<const WindowRecord*>& controls, size_t at)
+{
+    const QRect edit = Place(*controls[at]);
+    const int middle = edit.center().y();
+    const WindowRecord* best = nullptr;
+    for (const WindowRecord* c : controls) {
+        if (!IsTextLabel(*c))
+            continue;
+        const QRect label = Place(*c);
+        if (label.top() > middle || label.bottom() < middle || label.left() >= edit.left())
+            continue;
+        if (!best || label.right() > Place(*best).right())
+            best = c;
+    }
+    if (best)
+        return best;
+    for (size_t i = at; i-- > 0;) {
+        if (IsTextLabel(*controls[i]))
+            return controls[i];
+        if (controls[i]->className != "STATIC")
+            break;  // only a label right before it speaks for it
+    }
+    return nullptr;
+}
+
+// The group box whose frame holds the control, the innermost when they nest.
+const WindowRecord* GroupOf(const std::vector<const WindowRecord*>& controls, const QRect& place)
+{
+    const WindowRecord* best = nullptr;
+    for (const WindowRecord* c : controls)
+        if (IsGroupBox(*c) && !c->text.empty() && Place(*c).contains(place) &&
+            (!best || Place(*best).contains(Place(*c))))
+            best = c;
+    return best;
+}
+
+}  // namespace
+
+void InstallAccessibility()
+{
+    QAccessible::installFactory(&Factory);
+    static Activation activation;
+    QAccessible::installActivationObserver(&activation);
+}
+
+void DescribeDialogControls(HWND dialog)
+{
+    const WindowRecord* dlg = FindWindowRecord(dialog);
+    if (!g_on || !dlg)
+        return;
+    std::vector<const WindowRecord*> controls;
+    for (const HWND child : dlg->children)
+        if (const WindowRecord* rec = FindWindowRecord(child); rec && rec->client)
+            controls.push_back(rec);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const WindowRecord& c = *controls[i];
+        if (c.className == "EDIT") {
+            const WindowRecord* label = LabelOf(controls, i);
+            auto* shown = label ? qobject_cast<QLabel*>(label->client) : nullptr;
+            // A label with a buddy shows '&' as a mnemonic: one whose shown text keeps an '&'
+            // would change on screen.
+            if (shown && !shown->text().contains(QLatin1Char('&')))
+                shown->setBuddy(c.client);
+        } else if (IsPushButton(c)) {
+            if (const WindowRecord* group = GroupOf(controls, Place(c)))
+                c.client->setAccessibleDescription(ToQt(group->text));
+        }
+    }
+}
+
+void NotifyWinEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild)
+{
+    if (!g_on || idObject != OBJID_CLIENT)
+        return;
+    if (const WindowRecord* rec = FindWindowRecord(hWnd); rec && rec->className == WC_LISTVIEWA)
+        ListViewEvent(hWnd, event, idChild);
+}
+
+void NoteOutlineText(HWND hWnd, const std::string& text)
+{
+    OutlineTexts()[hWnd].append(ToQt(text));
+}
+
+void ForgetOutlineText(HWND hWnd)
+{
+    OutlineTexts().remove(hWnd);
+}
+
+}  // namespace kv::win
