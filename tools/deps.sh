@@ -13,6 +13,7 @@ packages=(
   zlib1g-dev go-md2man
   dpkg-dev file desktop-file-utils groff-base man-db
   pev binutils time libbenchmark-dev
+  at-spi2-core dbus-daemon python3-pyatspi
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/host/accessibility.h"
 
 using namespace kv::win::gdi;
 
@@ -51,6 +52,8 @@ BOOL BeginPath(HDC hdc)
         return FALSE;
     dc->path = QPainterPath();
     dc->pathOpen = true;
+    if (dc->hwnd)
+        kv::win::ForgetOutlineText(dc->hwnd);
     return TRUE;
 }
 

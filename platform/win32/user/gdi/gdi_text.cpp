@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 using namespace kv::win::gdi;
@@ -122,6 +123,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length)
     const QFontMetrics fm(font);
     if (dc->pathOpen) {
         dc->path->addText(QPointF(x, y + fm.ascent()), font, s);
+        if (dc->hwnd)
+            kv::win::NoteOutlineText(dc->hwnd, std::string(text ? text : "", size_t(length)));
         return TRUE;
     }
     // Slanted or heavy glyphs reach past their cells: the text may paint anywhere.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/win32/startup.h"
+#include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -125,6 +126,7 @@ void RetireWindowRecord(HWND hWnd, QObject* lifetime)
         return;
     WindowTable& table = Table();
     slot->rec->destroyed = true;
+    ForgetOutlineText(hWnd);
     if (g_lastFoundRecord.rec == slot->rec.get())
         g_lastFoundRecord = LastFoundRecord{};
     table.retired.push_back(Retired{std::move(slot->rec), WatchLifetime(lifetime, [] { QueueSweep(); })});
