@@ -67,6 +67,7 @@ FileDump DumpFile(const std::string& path)
         FileDump dump;
         dump.path = path;
         dump.load = result.failure;
+        dump.reason = result.reason;
         return dump;
     }
     CutViewIntoPieces(SectionsEnd());
@@ -83,6 +84,7 @@ FileDump DumpLoadedImage(const std::string& path)
     FileDump dump;
     dump.path = path;
     dump.loaded = true;
+    dump.pe32Plus = g_pOptionalHeader && g_pOptionalHeader->Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
     dump.summary = SummaryContent();
     // The path edit holds the path, so it is never empty here.
     for (const int button : kMoreButtonIds)

@@ -14,8 +14,10 @@
 struct FileDump {
     std::string path;  // as given on the command line
     bool loaded = false;
-    CString load;      // the load's failure text when !loaded
+    CString load;        // the load's failure text when !loaded
+    std::string reason;  // and why, in the system's words (UTF-8)
     // The rest is filled only for a loaded file.
+    bool pe32Plus = false;  // a PE32+ (64-bit) optional header, read with the PE32 layouts all the same
     EditTexts summary;
     EditTexts metadata;  // what the metadata worker writes into edits 1011 and 1008
     std::vector<std::pair<int, const char*>> guards;  // per "MORE" button: nullptr or its message

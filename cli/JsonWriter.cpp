@@ -1,8 +1,12 @@
-// korvane-dump --json: one object per file, texts exactly as the windows show them, in UTF-8.
+// korvane-dump's two JSON forms: one object per file, texts as the windows show them, in
+// UTF-8; keyed by the PE/COFF field names (--json), or by the windows' control ids with the
+// list rows as arrays of cells (--json=ids).
 #include <cstdio>
 
 #include "cli/FileDump.h"
+#include "image/FileView.h"
 #include "platform/win32/codepage.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -239,5 +243,214 @@ bool WriteJsonIds(const FileDump& d, DumpOutput& o)
     return whole;
 }
 
-// Until the form keyed by field names is written, --json is the form keyed by ids.
-bool WriteJson(const FileDump& d, DumpOutput& o) { return WriteJsonIds(d, o); }
+namespace {
+
+// The view a "MORE" button opens, by the key of that view in the object.
+const char* ViewKey(int button)
+{
+    switch (button) {
+    case IDC_MORE_DOS:
+        return "dos";
+    case IDC_MORE_FILE:
+        return "file_header";
+    case IDC_MORE_SECTIONS:
+        return "sections";
+    case IDC_MORE_OPTIONAL:
+        return "optional";
+    case IDC_MORE_IMPORTS:
+        return "imports";
+    default:
+        return "exports";
+    }
+}
+
+// A cell as the window shows it, without the blanks a list puts around its own numbers to
+// lay them out. A string read from the file (a cell that lies in it) is kept as it is,
+// blanks included.
+Cell Unpadded(Cell cell)
+{
+    if (cell.empty() || LoadedView().Contains(cell.data()))
+        return cell;
+    const size_t begin = cell.find_first_not_of(' ');
+    if (begin == Cell::npos)
+        return Cell();
+    return cell.substr(begin, cell.find_last_not_of(' ') - begin + 1);
+}
+
+// The form keyed by field names: each edit by the key of its EditText, each cell by the key
+// of its column.
+class NamedJson : public Json {
+public:
+    using Json::Json;
+
+    // "key": text, ... each a unit, inside an object already open; `first`: whether nothing
+    // precedes them in it, and after them. False once the output is cut.
+    bool Members(const EditTexts& edits, bool& first)
+    {
+        for (const EditText& e : edits) {
+            const size_t mark = o.Mark();
+            if (!first)
+                o.Raw(", ");
+            Key(e.key);
+            o.JsonText(e.text.str());
+            if (!o.Keep(mark))
+                return false;
+            first = false;
+        }
+        return true;
+    }
+    void Object(const EditTexts& edits)
+    {
+        o.Raw('{');
+        bool first = true;
+        Members(edits, first);
+        o.Raw('}');
+    }
+    // "key": cell, ... by the columns' keys.
+    void Cells(const ColumnSpec* columns, const RowCells& row)
+    {
+        for (size_t i = 0; i < row.count; ++i) {
+            if (i)
+                o.Raw(", ");
+            Key(columns[i].key);
+            o.JsonText(Unpadded(row[i]));
+        }
+    }
+    // [{row}, ...] from a producer of rows, each row a unit.
+    template <class Produce>
+    void Rows(const ColumnSpec* columns, Produce&& produce)
+    {
+        o.Raw('[');
+        bool first = true;
+        produce([&](const RowCells& row) {
+            const size_t mark = o.Mark();
+            if (!first)
+                o.Raw(", ");
+            o.Raw('{');
+            Cells(columns, row);
+            o.Raw('}');
+            first = false;
+            return o.Keep(mark);
+        });
+        o.Raw(']');
+    }
+    void DataDirectory(const std::vector<DataDirectoryTexts>& directories)
+    {
+        o.Raw('[');
+        for (size_t i = 0; i < directories.size(); ++i) {
+            const size_t mark = o.Mark();
+            if (i)
+                o.Raw(", ");
+            char index[48];
+            std::snprintf(index, sizeof index, "{\"index\": %zu, ", i);
+            o.Raw(index);
+            Key("name");
+            o.JsonString(directories[i].name);
+            o.Raw(", ");
+            Key("VirtualAddress");
+            o.JsonText(directories[i].virtualAddress.str());
+            o.Raw(", ");
+            Key("Size");
+            o.JsonText(directories[i].size.str());
+            o.Raw('}');
+            if (!o.Keep(mark))
+                break;
+        }
+        o.Raw(']');
+    }
+    // [{DLL, "functions": [{function}, ...]}, ...]: a DLL's own cells are a unit, then each
+    // of its functions, produced while it is written.
+    void Imports()
+    {
+        o.Raw('[');
+        uint64_t k = 0;
+        ForEachImportDllRow([&](const RowCells& dll) {
+            const size_t mark = o.Mark();
+            if (k)
+                o.Raw(", ");
+            o.Raw('{');
+            Cells(kImportDllColumns, dll);
+            o.Raw(", ");
+            Key("functions");
+            if (!o.Keep(mark))
+                return false;
+            Rows(kImportFunctionColumns, [k](RowSink sink) { ForEachImportFunctionRow(k, sink); });
+            o.Raw('}');
+            ++k;
+            return !o.Cut();
+        });
+        o.Raw(']');
+    }
+};
+
+}  // namespace
+
+bool WriteJson(const FileDump& d, DumpOutput& o)
+{
+    NamedJson j(o);
+    o.Raw('{');
+    j.Key("path");
+    j.Path(d.path);
+    o.Raw(", ");
+    j.Key("load");
+    if (!d.loaded) {
+        o.JsonText(d.load.str());
+        o.Raw(", ");
+        j.Key("reason");
+        o.JsonString(d.reason);
+        o.Raw("}\n");
+        return true;
+    }
+    o.JsonString("ok");
+    if (d.pe32Plus)
+        o.Raw(", \"pe32plus_read_as_pe32\": true");
+
+    j.View("summary", true, [&] { j.Object(d.summary); });
+    j.View("guards", true, [&] {
+        o.Raw('{');
+        bool first = true;
+        for (const auto& [button, failure] : d.guards) {
+            if (!first)
+                o.Raw(", ");
+            first = false;
+            j.Key(ViewKey(button));
+            if (failure)
+                o.JsonText(failure);
+            else
+                o.Raw("null");
+        }
+        o.Raw('}');
+    });
+    j.View("dos", d.dos.has_value(), [&] { j.Object(*d.dos); });
+    j.View("file_header", d.fileHeader.has_value(), [&] { j.Object(*d.fileHeader); });
+    j.View("optional", d.optional.has_value(), [&] {
+        o.Raw('{');
+        bool first = true;
+        if (j.Members(d.optional->edits, first)) {
+            if (!first)
+                o.Raw(", ");
+            j.Key("DataDirectory");
+            j.DataDirectory(d.optional->directories);
+        }
+        o.Raw('}');
+    });
+    j.View("sections", d.sections, [&] { j.Rows(kSectionColumns, ForEachSectionRow); });
+    j.View("imports", d.imports, [&] { j.Imports(); });
+    j.View("exports", d.exports.has_value(), [&] {
+        o.Raw('{');
+        bool first = true;
+        if (j.Members(*d.exports, first)) {
+            if (!first)
+                o.Raw(", ");
+            j.Key("functions");
+            j.Rows(kExportColumns, [](RowSink sink) { ForEachExportRow(sink); });
+        }
+        o.Raw('}');
+    });
+    j.View("metadata", true, [&] { j.Object(d.metadata); });
+    const bool whole = !o.Cut();
+    if (!whole)
+        o.Raw(", \"truncated\": true");
+    o.Raw("}\n");
+    return whole;
+}

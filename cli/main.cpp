@@ -28,7 +28,8 @@ const char kUsage[] =
     "A folder is walked recursively, in byte order of the names, for its regular files;\n"
     "links inside it are not followed, FIFOs, sockets and devices are passed over.\n"
     "\n"
-    "  --json               one JSON object per file, one per line, in UTF-8\n"
+    "  --json               one JSON object per file, one per line, in UTF-8, keyed by the\n"
+    "                       PE/COFF field names (.summary.AddressOfEntryPoint)\n"
     "  --json=ids           the same objects keyed by the windows' control ids, rows as arrays\n"
     "  --files-from LIST, --files-from=LIST\n"
     "                       also the paths in the file LIST, one per line (- for standard input)\n"
@@ -160,9 +161,13 @@ int main(int argc, char** argv)
     visitor.file = [&](const std::string& path) {
         const FileDump dump = DumpFile(path);
         if (!dump.loaded) {
-            std::fprintf(stderr, "korvane-dump: %s: %s\n", path.c_str(), kv::AnsiToUtf8(dump.load.str()).c_str());
+            std::fprintf(stderr, "korvane-dump: %s: %s%s%s\n", path.c_str(), kv::AnsiToUtf8(dump.load.str()).c_str(),
+                         dump.reason.empty() ? "" : ": ", dump.reason.c_str());
             Fail(1);
         }
+        if (dump.pe32Plus)
+            std::fprintf(stderr, "korvane-dump: %s: note: a PE32+ (64-bit) header, read with the PE32 layouts\n",
+                         path.c_str());
         if (writer == WriteText && !first)
             out.Raw('\n');
         first = false;

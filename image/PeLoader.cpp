@@ -1,6 +1,8 @@
 #include "image/PeLoader.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 #include "image/FileView.h"
 #include "image/ImageState.h"
@@ -17,7 +19,25 @@ const char kNotPe[] = "不是有效的PE文件";
 // after a 224-byte optional header whatever SizeOfOptionalHeader says.
 const uint64_t kSectionTableOffset = sizeof(IMAGE_NT_HEADERS32);  // 248, from e_lfanew
 
-PeLoadResult Failure(const char* text) { return {false, CString(text)}; }
+PeLoadResult Failure(const char* text, std::string reason) { return {false, CString(text), std::move(reason)}; }
+
+// Why the step just taken failed: the error its system call left in errno (cleared before
+// it), else the layer's own refusal, which sets no errno.
+std::string StepFailure()
+{
+    if (errno != 0)
+        return std::strerror(errno);
+    switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED:  // only regular files are opened
+        return "not a regular file";
+    case ERROR_FILE_INVALID:  // an empty file cannot be mapped
+        return "an empty file";
+    case ERROR_SHARING_VIOLATION:
+        return "open elsewhere in this program without sharing reading";
+    default:
+        return "";
+    }
+}
 
 // The header members from e_lfanew. A member is set only when its whole structure lies
 // inside the file (the section table: when it starts inside the file or at its end); the DOS
@@ -104,9 +124,10 @@ bool LoadImageFromView(const FileView& view)
 
 PeLoadResult LoadPeImage(const char* path)
 {
+    errno = 0;
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return Failure(kOpenFailed);
+        return Failure(kOpenFailed, StepFailure());
     // The file's size, taken before the mapping takes its own: should the file grow meanwhile,
     // the view is larger than the size kept. (It cannot fail on an open file; a size of 0
     // would only fail the "MZ" test.)
@@ -114,16 +135,20 @@ PeLoadResult LoadPeImage(const char* path)
     if (!GetFileSizeEx(file, &size))
         size.QuadPart = 0;
 
+    errno = 0;
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY | SEC_COMMIT, 0, 0, nullptr);
     if (!mapping) {
+        const std::string reason = StepFailure();
         CloseHandle(file);
-        return Failure(kMappingFailed);
+        return Failure(kMappingFailed, reason);
     }
+    errno = 0;
     const void* base = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
     if (!base) {
+        const std::string reason = StepFailure();
         CloseHandle(file);
         CloseHandle(mapping);
-        return Failure(kViewFailed);
+        return Failure(kViewFailed, reason);
     }
 
     // The bounds of every later read: that size, but never more than the view spans, should
@@ -137,7 +162,7 @@ PeLoadResult LoadPeImage(const char* path)
     CloseHandle(mapping);
     if (!loaded) {
         UnmapViewOfFile(base);  // nothing refers to it
-        return Failure(kNotPe);
+        return Failure(kNotPe, "no \"MZ\" at its start");
     }
-    return {true, CString()};
+    return {true, CString(), std::string()};
 }

@@ -3,12 +3,15 @@
 // message box.
 #pragma once
 
+#include <string>
+
 #include "image/FileView.h"
 #include "platform/mfc/cstring.h"
 
 struct PeLoadResult {
     bool ok = false;
-    CString failure;  // one of the four fixed failure texts when !ok
+    CString failure;     // one of the four fixed failure texts when !ok
+    std::string reason;  // and why, in the system's words ("No such file or directory"), in UTF-8
 };
 
 // Opens and maps the file, tests "MZ" and replaces the image state; on failure the image

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth xdotool xclip x11-apps x11-xserver-utils imagemagick libx11-dev
   zlib1g-dev go-md2man
   dpkg-dev file desktop-file-utils groff-base man-db
-  pev binutils time libbenchmark-dev
+  pev binutils time libbenchmark-dev jq
   at-spi2-core dbus-daemon python3-pyatspi
 )
 

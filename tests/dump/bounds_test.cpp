@@ -146,7 +146,7 @@ TEST(DumpBounds, TablesThatClaimFarMoreThanTheFileHoldsStayWithinMemoryAndOutput
         const std::string path = c.pe.Write(dir.File(std::string(c.name) + ".dll"));
         std::vector<std::string> args;
         if (c.json)
-            args.push_back("--json");
+            args.push_back("--json=ids");
         args.push_back(path);
         const CountedRun run = DumpCounted(args, dir);
         // A few MiB beyond the program itself, whatever the rows.
@@ -207,7 +207,7 @@ TEST(DumpBounds, MaxOutputEndsEachFileAtARowAndZeroLiftsTheLimit)
     const std::string small = SampleDll().Write(dir.File("small.dll"));
 
     // The limit holds per file: the small one after the cut one is whole.
-    const CountedRun cut = DumpCounted({"--json", "--max-output", "6000", many, small}, dir);
+    const CountedRun cut = DumpCounted({"--json=ids", "--max-output", "6000", many, small}, dir);
     EXPECT_EQ(cut.status, 3);
     const size_t newline = cut.tail.find('\n');
     ASSERT_NE(newline, std::string::npos);

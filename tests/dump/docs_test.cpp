@@ -1,6 +1,7 @@
 // docs/korvane-dump.md, and so the manual page made from it, tells the JSON shape key by key:
-// its tables must name the ids the dump writes, in their order, with the labels, messages and
-// column titles the windows show.
+// its tables must name the ids and keys the dump writes, in their order, with the labels,
+// messages and column titles the windows show; and its jq examples must print what they say.
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -58,8 +59,9 @@ std::vector<std::vector<std::string>> IdRows(const std::vector<std::vector<std::
     return out;
 }
 
-// The column tables: rows whose first cell is a column number, one table per run from 0.
-std::vector<std::vector<std::string>> ColumnTitleTables(const std::vector<std::vector<std::string>>& rows)
+// The column tables: rows whose first cell is a column number, one table per run from 0, as
+// the title and the key of each column.
+std::vector<std::vector<std::string>> ColumnTables(const std::vector<std::vector<std::string>>& rows)
 {
     std::vector<std::vector<std::string>> tables;
     for (const auto& r : rows) {
@@ -67,17 +69,56 @@ std::vector<std::vector<std::string>> ColumnTitleTables(const std::vector<std::v
             continue;
         if (r[0] == "0")
             tables.emplace_back();
-        tables.back().push_back(r[1]);
+        tables.back().push_back(r[1] + " = " + r[2]);
     }
     return tables;
 }
 
-std::vector<std::string> Titles(const ColumnSpec* columns, int count)
+std::vector<std::string> Columns(const ColumnSpec* columns, int count)
 {
     std::vector<std::string> titles;
     for (int i = 0; i < count; ++i)
-        titles.push_back(Trim(kv::AnsiToUtf8(columns[i].title)));
+        titles.push_back(Trim(kv::AnsiToUtf8(columns[i].title)) + " = " + columns[i].key);
     return titles;
+}
+
+// A shell command's standard output.
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The page's examples: each line "$ korvane-dump ... | jq ..." in a code block, with the
+// lines it prints after it.
+struct Example {
+    std::string command;
+    std::string output;
+};
+std::vector<Example> Examples()
+{
+    std::ifstream page(KV_SOURCE_DIR "/docs/korvane-dump.md");
+    std::vector<Example> examples;
+    bool block = false, inExample = false;
+    for (std::string line; std::getline(page, line);) {
+        if (line.rfind("```", 0) == 0) {
+            block = !block;
+            inExample = false;
+        } else if (block && line.rfind("$ ", 0) == 0) {
+            inExample = line.rfind("$ korvane-dump ", 0) == 0;
+            if (inExample)
+                examples.push_back({line.substr(2), ""});
+        } else if (inExample) {
+            examples.back().output += line + "\n";
+        }
+    }
+    return examples;
 }
 
 }  // namespace
@@ -106,7 +147,8 @@ TEST_F(DocsTest, EveryEditTableNamesTheDumpsIdsAndTheWindowsLabels)
         ASSERT_EQ(rows.size(), v.edits.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i][0], std::to_string(v.edits[i].id)) << "row " << i;
-            EXPECT_EQ(rows[i][1], kv::AnsiToUtf8(v.edits[i].label)) << "id " << v.edits[i].id;
+            EXPECT_EQ(rows[i][1], v.edits[i].key) << "id " << v.edits[i].id;
+            EXPECT_EQ(rows[i][2], kv::AnsiToUtf8(v.edits[i].label)) << "id " << v.edits[i].id;
         }
     }
 }
@@ -123,8 +165,42 @@ TEST_F(DocsTest, GuardsAndColumnsAreTheWindows)
     }
 
     using Tables = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(ColumnTitleTables(parts.at("sections")), Tables{Titles(kSectionColumns, 6)});
-    EXPECT_EQ(ColumnTitleTables(parts.at("imports")),
-              (Tables{Titles(kImportDllColumns, 6), Titles(kImportFunctionColumns, 3)}));
-    EXPECT_EQ(ColumnTitleTables(parts.at("exports")), Tables{Titles(kExportColumns, 4)});
+    EXPECT_EQ(ColumnTables(parts.at("sections")), Tables{Columns(kSectionColumns, 6)});
+    EXPECT_EQ(ColumnTables(parts.at("imports")),
+              (Tables{Columns(kImportDllColumns, 6), Columns(kImportFunctionColumns, 3)}));
+    EXPECT_EQ(ColumnTables(parts.at("exports")), Tables{Columns(kExportColumns, 4)});
+}
+
+// The object's keys, the guards' keys and the examples, held against what the dump writes
+// for the sample of the page.
+TEST_F(DocsTest, TheKeysAndExamplesAreWhatTheDumpWrites)
+{
+    const std::string sample = SampleDll().Write(dir.File("sample.dll"));
+    const std::string dump = std::string("'") + KV_DUMP_PATH + "' --json '" + sample + "'";
+    ASSERT_EQ(Output("command -v jq >/dev/null && echo jq"), "jq\n") << "jq is one of the test packages";
+
+    const auto parts = TablesByPart();
+    std::string keys, guards;
+    for (const auto& row : parts.at("The keys of a file's object"))
+        // Less the header and the keys written only for some files.
+        if (row[0] != "key" && row[1].find("only") == std::string::npos)
+            keys += row[0] + "\n";
+    for (const auto& row : IdRows(parts.at("guards")))
+        guards += row[2] + "\n";
+    EXPECT_EQ(Output(dump + " | jq -r 'keys_unsorted[]'"), keys);
+    EXPECT_EQ(Output(dump + " | jq -r '.guards | keys_unsorted[]'"), guards);
+    EXPECT_EQ(Output(dump + " | jq -r '.optional.DataDirectory[0] | keys_unsorted[]'"),
+              "index\nname\nVirtualAddress\nSize\n");
+
+    const std::vector<Example> examples = Examples();
+    ASSERT_GE(examples.size(), 4u);
+    for (const Example& e : examples) {
+        std::string command = e.command;
+        const std::string path = "samples/sample.dll";
+        const size_t at = command.find(path);
+        ASSERT_NE(at, std::string::npos) << command;
+        command.replace(at, path.size(), "'" + sample + "'");
+        command.replace(0, std::string("korvane-dump").size(), std::string("'") + KV_DUMP_PATH + "'");
+        EXPECT_EQ(Output(command), e.output) << e.command;
+    }
 }

@@ -81,12 +81,71 @@ TEST(Dump, ExitStatusAndHelp)
     EXPECT_EQ(Dump({good}, dir).status, 0);
     EXPECT_EQ(Dump({"--json", good, good}, dir).status, 0);
 
-    const DumpRun failed = Dump({"--json", good, dir.File("missing.exe")}, dir);
+    const DumpRun failed = Dump({"--json=ids", good, dir.File("missing.exe")}, dir);
     EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(Has(failed.err, u8"打开文件失败")) << failed.err;
     const std::vector<std::string> lines = Lines(failed.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "{\"path\": \"" + dir.File("missing.exe") + u8"\", \"load\": \"打开文件失败\"}");
+}
+
+// Each failure keeps the viewer's message and adds why, on standard error and in the JSON
+// keyed by names (the form by ids stays as it was).
+TEST(Dump, FailuresSayWhyInTheSystemsWords)
+{
+    TempDir dir;
+    const std::string notPe = WriteFile(dir.File("not-pe.exe"), {'N', 'O'});
+    const std::string empty = WriteFile(dir.File("empty.exe"), {});
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        const char* message;
+        const char* reason;
+    } cases[] = {
+        {dir.File("missing.exe"), u8"打开文件失败", "No such file or directory"},
+        {notPe + "/inside.exe", u8"打开文件失败", "Not a directory"},
+        {fifo, u8"打开文件失败", "not a regular file"},
+        {empty, u8"创建文件映射失败", "an empty file"},
+        {notPe, u8"不是有效的PE文件", "no \\\"MZ\\\" at its start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const DumpRun run = Dump({"--json", c.path}, dir);
+        EXPECT_EQ(run.status, 1);
+        std::string reason = c.reason;  // as JSON writes it
+        EXPECT_EQ(run.out, "{\"path\": \"" + c.path + "\", \"load\": \"" + c.message + "\", \"reason\": \"" + reason + "\"}\n");
+        for (size_t at; (at = reason.find('\\')) != std::string::npos;)
+            reason.erase(at, 1);
+        EXPECT_EQ(run.err, "korvane-dump: " + c.path + ": " + c.message + ": " + reason + "\n");
+    }
+}
+
+// A PE32+ file is read with the 32-bit layouts, as the viewer reads it; the dump says so,
+// without failing.
+TEST(Dump, APe32PlusFileIsNotedOnStandardErrorAndInTheJson)
+{
+    TempDir dir;
+    PeBuilder pe = SampleDll();
+    pe.Optional().Magic = IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+    const std::string wide = pe.Write(dir.File("wide.dll"));
+    const std::string narrow = SampleDll().Write(dir.File("narrow.dll"));
+    const std::string note = "korvane-dump: " + wide + ": note: a PE32+ (64-bit) header, read with the PE32 layouts\n";
+    const std::string key = "\"load\": \"ok\", \"pe32plus_read_as_pe32\": true, \"summary\": {";
+    for (const char* form : {"--json", "--json=ids", "--max-output=0"}) {
+        SCOPED_TRACE(form);
+        const DumpRun run = Dump({form, narrow, wide}, dir);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, note) << "only the PE32+ file is noted";
+        const std::vector<std::string> lines = Lines(run.out);
+        if (std::string(form) == "--json") {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_FALSE(Has(lines[0], "pe32plus")) << lines[0];
+            EXPECT_TRUE(Has(lines[1], key)) << lines[1];
+        } else {
+            EXPECT_FALSE(Has(run.out, "pe32plus")) << "the form by ids and the text are as they were";
+        }
+    }
 }
 
 namespace {
@@ -169,6 +228,55 @@ TEST(Dump, JsonByIdsShapeOfOneFile)
     EXPECT_EQ(j.back(), '}');
 }
 
+// The form keyed by names: each view an object of the PE/COFF field names, each row an object
+// of its columns, each DLL with its own functions; the list's blanks around its numbers left
+// out, a name from the file kept whole, blanks included.
+TEST(Dump, JsonByNamesShapeOfOneFile)
+{
+    TempDir dir;
+    PeBuilder pe = SampleDll();
+    pe.Directory(0).VirtualAddress = 0;  // the export guard fails
+    pe.AddSection(" pad ", 0x3000, 0x10, 0, 0, 0);
+    const std::string path = pe.Write(dir.File(u8"样本.dll"));
+    const DumpRun run = Dump({"--json", path}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& j = lines[0];
+    const char* parts[] = {
+        u8"{\"path\": \"",
+        u8"样本.dll\", \"load\": \"ok\", \"summary\": {\"AddressOfEntryPoint\": \"00001000\", \"ImageBase\": \"10000000\"",
+        u8"\"e_lfanew\": \"00000080\", \"NumberOfSections\": \"3\"",
+        u8"\"guards\": {\"dos\": null, \"file_header\": null, \"sections\": null, \"optional\": null, \"imports\": null, "
+        u8"\"exports\": \"无可用输出表信息\"}",
+        u8"\"dos\": {\"e_magic\": \"00005A4D\", \"e_cblp\": \"00000090\", \"e_cp\": \"00000003\"",
+        u8"\"e_res\": \"00000000\"",
+        u8"\"file_header\": {\"Machine\": \"0000014C\", \"NumberOfSections\": \"00000003\"",
+        u8"\"optional\": {\"Magic\": \"0000010B\"",
+        u8"\"NumberOfRvaAndSizes\": \"00000010\", \"DataDirectory\": [{\"index\": 0, \"name\": \"EXPORT\", "
+        u8"\"VirtualAddress\": \"00000000\", \"Size\": \"00000062\"}, {\"index\": 1, \"name\": \"IMPORT\", "
+        u8"\"VirtualAddress\": \"00002000\"",
+        u8"{\"index\": 15, \"name\": \"RESERVED\", \"VirtualAddress\": \"00000000\", \"Size\": \"00000000\"}]}",
+        u8"\"sections\": [{\"Name\": \".text\", \"VirtualAddress\": \"00001000\", \"VirtualSize\": \"00000100\", "
+        u8"\"PointerToRawData\": \"00000400\", \"SizeOfRawData\": \"00000200\", \"Characteristics\": \"60000020\"}, ",
+        u8"{\"Name\": \" pad \", \"VirtualAddress\": \"00003000\"",
+        u8"\"imports\": [{\"Name\": \"KERNEL32.dll\", \"OriginalFirstThunk\": \"0000203C\", \"TimeDateStamp\": \"00000000\", "
+        u8"\"ForwarderChain\": \"00000000\", \"NameRVA\": \"00002054\", \"FirstThunk\": \"00002048\", "
+        u8"\"functions\": [{\"Thunk\": \"00002062\", \"Hint\": \"000001A3\", \"Name\": \"ExitProcess\"}, ",
+        u8"{\"Name\": \"WS2_32.dll\"",
+        u8"\"functions\": [{\"Thunk\": \"80000017\", \"Hint\": \"---\", \"Name\": \"序号:23d   17h\"}, ",
+        u8"\"exports\": null, \"metadata\": {\"CreationTime\": \"",
+        u8"\", \"FileVersion\": \"Unknown\"}}",
+    };
+    size_t at = 0;
+    for (const char* part : parts) {
+        const size_t found = j.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "missing, in this order: " << part << "\n" << j;
+        if (found != std::string::npos)
+            at = found;
+    }
+}
+
 TEST(Dump, ReadableTextUsesTheWindowsLabels)
 {
     TempDir dir;
@@ -236,10 +344,11 @@ TEST(Dump, FolderIsWalkedInByteOrderWithoutFollowingLinksOrWaitingOnFifos)
     const std::vector<std::string> expected = {tree + "/B.dll", tree + "/a.dll", tree + "/b/deeper/z.dll",
                                                tree + "/b/not-pe.exe", tree + "/c.dll"};
     EXPECT_EQ(JsonPaths(run.out), expected);
-    EXPECT_TRUE(Has(Lines(run.out)[3], u8"\"load\": \"不是有效的PE文件\"}")) << run.out;
+    EXPECT_TRUE(Has(Lines(run.out)[3], u8"\"load\": \"不是有效的PE文件\", \"reason\": \"no \\\"MZ\\\" at its start\"}")) << run.out;
     for (const std::string& line :
          {tree + "/b/fifo: skipped: a FIFO, not a regular file", tree + "/b/deeper/loop: skipped: a symbolic link, not followed",
-          tree + "/b/link.dll: skipped: a symbolic link, not followed", tree + u8"/b/not-pe.exe: 不是有效的PE文件"})
+          tree + "/b/link.dll: skipped: a symbolic link, not followed",
+          tree + u8"/b/not-pe.exe: 不是有效的PE文件: no \"MZ\" at its start"})
         EXPECT_TRUE(Has(run.err, "korvane-dump: " + line + "\n")) << line << "\n" << run.err;
     if (device) {
         EXPECT_TRUE(Has(run.err, "korvane-dump: " + tree + "/b/zero: skipped: a device, not a regular file\n")) << run.err;

@@ -1,4 +1,4 @@
-// Any bytes as a loaded file: the load, what every window shows, and both forms of the dump.
+// Any bytes as a loaded file: the load, what every window shows, and every form of the dump.
 // The input is held in a guarded buffer, so a read outside it faults where it happens; after
 // each input the bytes must be as they were.
 #include <fcntl.h>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const FileDump dump = DumpLoadedImage("fuzz.dll");
         // Each writer within korvane-dump's default bound for a file of this size.
         const uint64_t limit = 64 * uint64_t(size) + (uint64_t(1) << 20);
-        for (auto write : {WriteJson, WriteText}) {
+        for (auto write : {WriteJson, WriteJsonIds, WriteText}) {
             out.BeginFile(limit);
             write(dump, out);
             if (out.FileBytes() > limit || out.FileBytes() == 0)

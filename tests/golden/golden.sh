@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The dump of the golden corpus, text and JSON, compared byte for byte with expected/.
+# The dump of the golden corpus, text and both JSON forms, compared byte for byte with expected/.
 # usage: golden.sh KORVANE_DUMP CORPUS_WRITER [--update]
 set -euo pipefail
 dump=$(realpath "$1") writer=$(realpath "$2") mode=${3:-check}
@@ -22,13 +22,14 @@ run() {
 }
 run dump.txt "${files[@]}"
 run dump.jsonl --json=ids "${files[@]}"
+run dump-named.jsonl --json "${files[@]}"
 if [ "$mode" = --update ]; then
-  cp "$work/dump.txt" "$work/dump.jsonl" "$here/expected/"
+  cp "$work/dump.txt" "$work/dump.jsonl" "$work/dump-named.jsonl" "$here/expected/"
   echo "updated $here/expected"
   exit 0
 fi
 status=0
-for f in dump.txt dump.jsonl; do
+for f in dump.txt dump.jsonl dump-named.jsonl; do
   if ! cmp -s "$work/$f" "$here/expected/$f"; then
     echo "korvane-dump output differs from expected/$f:" >&2
     diff -u "$here/expected/$f" "$work/$f" | head -60 >&2 || true

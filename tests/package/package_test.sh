@@ -38,7 +38,7 @@ dump=$root/usr/bin/korvane-dump
 "$dump" --help | grep -q '^usage: korvane-dump' || fail "--help prints no usage"
 entry=$("$sample_tool" "$out/sample.exe")
 "$dump" --json "$out/sample.exe" >"$out/sample.json" || fail "the dump of the sample failed"
-grep -q "\"load\": \"ok\", \"summary\": {\"1002\": \"$entry\"" "$out/sample.json" || fail "unexpected dump: $(head -c 300 "$out/sample.json")"
+grep -q "\"load\": \"ok\", \"summary\": {\"AddressOfEntryPoint\": \"$entry\"" "$out/sample.json" || fail "unexpected dump: $(head -c 300 "$out/sample.json")"
 
 # The menu entry, and the icon it names at each size.
 desktop=$root/usr/share/applications/korvane.desktop

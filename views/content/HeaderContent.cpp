@@ -11,6 +11,7 @@ namespace {
 
 struct Field {
     int id;
+    const char* key;
     const char* label;
     size_t offset;  // in its structure
     int width;      // bytes
@@ -24,14 +25,14 @@ EditTexts FieldTexts(uint64_t base, bool located, const Field* fields, size_t co
     for (size_t i = 0; i < count; ++i) {
         DWORD value = 0;
         const bool read = located && LoadedView().ReadField(base + fields[i].offset, fields[i].width, value);
-        out.push_back({fields[i].id, fields[i].label, read ? HexField(value) : CString()});
+        out.push_back({fields[i].id, fields[i].key, fields[i].label, read ? HexField(value) : CString()});
     }
     return out;
 }
 
-// Edit IDC_FIRST_FIELD + k beside the label "member:".
+// Edit IDC_FIRST_FIELD + k, named by its member, beside the label "member:".
 #define KV_FIELD(k, type, member) \
-    { IDC_FIRST_FIELD + (k), #member ":", offsetof(type, member), static_cast<int>(sizeof(type::member)) }
+    { IDC_FIRST_FIELD + (k), #member, #member ":", offsetof(type, member), static_cast<int>(sizeof(type::member)) }
 
 // In the structure's field order, which is the order the edits are written in. e_cblp goes
 // to edit 1002 and e_cp to 1001, as the template places them. The reserved arrays e_res
@@ -52,10 +53,10 @@ const Field kDosFields[] = {
     KV_FIELD(11, IMAGE_DOS_HEADER, e_cs),
     KV_FIELD(12, IMAGE_DOS_HEADER, e_lfarlc),
     KV_FIELD(13, IMAGE_DOS_HEADER, e_ovno),
-    {IDC_FIRST_FIELD + 14, "e_res[4]:", offsetof(IMAGE_DOS_HEADER, e_res), 2},
+    {IDC_FIRST_FIELD + 14, "e_res", "e_res[4]:", offsetof(IMAGE_DOS_HEADER, e_res), 2},
     KV_FIELD(15, IMAGE_DOS_HEADER, e_oemid),
     KV_FIELD(16, IMAGE_DOS_HEADER, e_oeminfo),
-    {IDC_FIRST_FIELD + 17, "e_res2[10]:", offsetof(IMAGE_DOS_HEADER, e_res2), 2},
+    {IDC_FIRST_FIELD + 17, "e_res2", "e_res2[10]:", offsetof(IMAGE_DOS_HEADER, e_res2), 2},
     KV_FIELD(18, IMAGE_DOS_HEADER, e_lfanew),
 };
 
@@ -122,6 +123,16 @@ EditTexts FileHeaderContent() { return FieldTexts(g_pFileHeader, kFileHeaderFiel
 
 const char kDirectoryListLabel[] = "数据目录";
 
+namespace {
+
+// By index, as the IMAGE_DIRECTORY_ENTRY_ constants name them.
+const char* const kDirectoryNames[IMAGE_NUMBEROF_DIRECTORY_ENTRIES] = {
+    "EXPORT", "IMPORT", "RESOURCE",     "EXCEPTION",      "SECURITY",   "BASERELOC", "DEBUG",    "ARCHITECTURE",
+    "GLOBALPTR", "TLS", "LOAD_CONFIG", "BOUND_IMPORT", "IAT", "DELAY_IMPORT", "COM_DESCRIPTOR", "RESERVED",
+};
+
+}  // namespace
+
 OptionalHeaderContentData OptionalHeaderContent()
 {
     OptionalHeaderContentData out;
@@ -131,13 +142,12 @@ OptionalHeaderContentData OptionalHeaderContent()
     // Always the sixteen entries: NumberOfRvaAndSizes is shown, not obeyed.
     for (int i = 0; i < IMAGE_NUMBEROF_DIRECTORY_ENTRIES; ++i) {
         const IMAGE_DATA_DIRECTORY& d = g_pOptionalHeader->DataDirectory[i];
+        out.directories.push_back({kDirectoryNames[i], HexField(d.VirtualAddress), HexField(d.Size)});
         CString line;
         line.Format("DataDirectory[%d]", i);
         out.directoryLines.push_back(line);
-        line.Format("          ->Size                  = %p", d.Size);
-        out.directoryLines.push_back(line);
-        line.Format("          ->VirtualAddress = %p", d.VirtualAddress);
-        out.directoryLines.push_back(line);
+        out.directoryLines.push_back("          ->Size                  = " + out.directories.back().size);
+        out.directoryLines.push_back("          ->VirtualAddress = " + out.directories.back().virtualAddress);
         out.directoryLines.push_back(CString());
     }
     return out;

@@ -3,14 +3,18 @@
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kImportDllColumns[6] = {
-    {"DLL名称", 80},        {"OriginalFirstThunk", 100}, {"日期时间标志", 90},
-    {"ForwarderChain", 90}, {"     名称(RVA)", 90},      {"     FirstThunk", 90},
+    {"Name", "DLL名称", 80},
+    {"OriginalFirstThunk", "OriginalFirstThunk", 100},
+    {"TimeDateStamp", "日期时间标志", 90},
+    {"ForwarderChain", "ForwarderChain", 90},
+    {"NameRVA", "     名称(RVA)", 90},
+    {"FirstThunk", "     FirstThunk", 90},
 };
 
 const ColumnSpec kImportFunctionColumns[3] = {
-    {"   Thunk 值", 90},
-    {"         Hint", 90},
-    {"函数名", 360},
+    {"Thunk", "   Thunk 值", 90},
+    {"Hint", "         Hint", 90},
+    {"Name", "函数名", 360},
 };
 
 namespace {

@@ -3,8 +3,12 @@
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kSectionColumns[6] = {
-    {"名称", 60},          {"Virtual Address", 85}, {"       V Size", 85},
-    {" RAW  Address", 85}, {"    RAW Size", 85},    {"       标志", 85},
+    {"Name", "名称", 60},
+    {"VirtualAddress", "Virtual Address", 85},
+    {"VirtualSize", "       V Size", 85},
+    {"PointerToRawData", " RAW  Address", 85},
+    {"SizeOfRawData", "    RAW Size", 85},
+    {"Characteristics", "       标志", 85},
 };
 
 void ForEachSectionRow(RowSink sink)

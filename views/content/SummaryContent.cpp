@@ -19,30 +19,30 @@ EditTexts SummaryContent()
     const bool haveLfanew = g_pDosHeader && LoadedView().ReadDword(offsetof(IMAGE_DOS_HEADER, e_lfanew), lfanew);
     const CString none;
     return {
-        {IDC_ENTRY_POINT, "程序入口:", o ? HexField(o->AddressOfEntryPoint) : none},
-        {IDC_IMAGE_BASE, "镜像基址:", o ? HexField(o->ImageBase) : none},
-        {IDC_CODE_BASE, "代码基址:", o ? HexField(o->BaseOfCode) : none},
-        {IDC_DATA_BASE, "数据基址:", o ? HexField(o->BaseOfData) : none},
-        {IDC_PE_HEADER_OFFSET, "PE头基址:", haveLfanew ? HexField(lfanew) : none},
-        {IDC_OPTIONAL_HEADER_OFFSET, "可选头基址:", haveLfanew ? HexField(lfanew + 24) : none},
-        {IDC_IMAGE_SIZE, "镜像大小:", o ? HexField(o->SizeOfImage) : none},
-        {IDC_CODE_SIZE, "代码大小:", o ? HexField(o->SizeOfCode) : none},
-        {IDC_FILE_HEADER_OFFSET, "文件头基址:", haveLfanew ? HexField(lfanew + 4) : none},
-        {IDC_SECTION_TABLE_OFFSET, "节基址:", haveLfanew ? HexField(lfanew + 248) : none},
-        {IDC_PE_OFFSET, "PE基址:", haveLfanew ? HexField(lfanew) : none},
-        {IDC_SECTION_COUNT, "节数目:", f ? Decimal(f->NumberOfSections) : none},
-        {IDC_SECTION_BASE, "基址:", haveLfanew ? HexField(lfanew + 248) : none},
-        {IDC_SUBSYSTEM, "子系统:", o ? HexField(o->Subsystem) : none},
-        {IDC_CHECKSUM, "检验和:", o ? HexField(o->CheckSum) : none},
-        {IDC_FILE_ALIGNMENT, "文件粒度:", o ? HexField(o->FileAlignment) : none},
-        {IDC_SECTION_ALIGNMENT, "节粒度:", o ? HexField(o->SectionAlignment) : none},
-        {IDC_RVA_COUNT, "RVA数及大小:", o ? HexField(o->NumberOfRvaAndSizes) : none},
+        {IDC_ENTRY_POINT, "AddressOfEntryPoint", "程序入口:", o ? HexField(o->AddressOfEntryPoint) : none},
+        {IDC_IMAGE_BASE, "ImageBase", "镜像基址:", o ? HexField(o->ImageBase) : none},
+        {IDC_CODE_BASE, "BaseOfCode", "代码基址:", o ? HexField(o->BaseOfCode) : none},
+        {IDC_DATA_BASE, "BaseOfData", "数据基址:", o ? HexField(o->BaseOfData) : none},
+        {IDC_PE_HEADER_OFFSET, "PeHeaderOffset", "PE头基址:", haveLfanew ? HexField(lfanew) : none},
+        {IDC_OPTIONAL_HEADER_OFFSET, "OptionalHeaderOffset", "可选头基址:", haveLfanew ? HexField(lfanew + 24) : none},
+        {IDC_IMAGE_SIZE, "SizeOfImage", "镜像大小:", o ? HexField(o->SizeOfImage) : none},
+        {IDC_CODE_SIZE, "SizeOfCode", "代码大小:", o ? HexField(o->SizeOfCode) : none},
+        {IDC_FILE_HEADER_OFFSET, "FileHeaderOffset", "文件头基址:", haveLfanew ? HexField(lfanew + 4) : none},
+        {IDC_SECTION_TABLE_OFFSET, "SectionTableOffset", "节基址:", haveLfanew ? HexField(lfanew + 248) : none},
+        {IDC_PE_OFFSET, "e_lfanew", "PE基址:", haveLfanew ? HexField(lfanew) : none},
+        {IDC_SECTION_COUNT, "NumberOfSections", "节数目:", f ? Decimal(f->NumberOfSections) : none},
+        {IDC_SECTION_BASE, "SectionBase", "基址:", haveLfanew ? HexField(lfanew + 248) : none},
+        {IDC_SUBSYSTEM, "Subsystem", "子系统:", o ? HexField(o->Subsystem) : none},
+        {IDC_CHECKSUM, "CheckSum", "检验和:", o ? HexField(o->CheckSum) : none},
+        {IDC_FILE_ALIGNMENT, "FileAlignment", "文件粒度:", o ? HexField(o->FileAlignment) : none},
+        {IDC_SECTION_ALIGNMENT, "SectionAlignment", "节粒度:", o ? HexField(o->SectionAlignment) : none},
+        {IDC_RVA_COUNT, "NumberOfRvaAndSizes", "RVA数及大小:", o ? HexField(o->NumberOfRvaAndSizes) : none},
     };
 }
 
 EditTexts MetadataContent(const CString& creationDate, const CString& fileVersion)
 {
-    return {{IDC_CREATION_TIME, "创建时间:", creationDate}, {IDC_FILE_VERSION, "文件版本:", fileVersion}};
+    return {{IDC_CREATION_TIME, "CreationTime", "创建时间:", creationDate}, {IDC_FILE_VERSION, "FileVersion", "文件版本:", fileVersion}};
 }
 
 namespace {

@@ -12,15 +12,19 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win32/byteview.h"
 
-// An edit of a window: its id, the label beside it and its text.
+// An edit of a window: its id, the key korvane-dump's JSON names it by (the PE/COFF field it
+// shows), the label beside it and its text.
 struct EditText {
     int id;
+    const char* key;
     const char* label;
     CString text;
 };
 using EditTexts = std::vector<EditText>;
 
+// A list column: the key korvane-dump's JSON names its cells by, its title and width.
 struct ColumnSpec {
+    const char* key;
     const char* title;
     int width;  // pixels
 };
@@ -95,9 +99,17 @@ EditTexts FileHeaderContent();
 
 // ---- optional header view: 30 edits and the 64 lines of the data-directory list.
 extern const char kDirectoryListLabel[];
+// One entry of DataDirectory: its name (the IMAGE_DIRECTORY_ENTRY_ constant's), and its two
+// fields as hex fields, as the list box's lines show them.
+struct DataDirectoryTexts {
+    const char* name;
+    CString virtualAddress;
+    CString size;
+};
 struct OptionalHeaderContentData {
     EditTexts edits;
-    std::vector<CString> directoryLines;
+    std::vector<DataDirectoryTexts> directories;  // the sixteen, none when the header was not located
+    std::vector<CString> directoryLines;          // four per entry, made from `directories`
 };
 OptionalHeaderContentData OptionalHeaderContent();
 
