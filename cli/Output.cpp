@@ -35,6 +35,18 @@ bool AnyJsonSpecial(uint64_t w)
     return ((control | quote | backslash | w) & kHighs) != 0;
 }
 
+// For the text form's escapes: a control character, DEL, a backslash, or a byte outside
+// ASCII (which may begin a C1 control once converted).
+bool AnyTextSpecial(uint64_t w)
+{
+    const uint64_t control = (w - 0x20 * kOnes) & ~w;
+    const uint64_t del = ((w ^ (0x7F * kOnes)) - kOnes) & ~(w ^ (0x7F * kOnes));
+    const uint64_t backslash = ((w ^ ('\\' * kOnes)) - kOnes) & ~(w ^ ('\\' * kOnes));
+    return ((control | del | backslash | w) & kHighs) != 0;
+}
+
+bool PlainTextByte(unsigned char u) { return u >= 0x20 && u < 0x7F && u != '\\'; }
+
 size_t AsciiPrefix(std::string_view s)
 {
     size_t i = 0;
@@ -131,6 +143,53 @@ void DumpOutput::Text(std::string_view ansi)
         Raw(kv::AnsiToUtf8(ansi.substr(ascii)));
 }
 
+void DumpOutput::EscapedText(std::string_view ansi)
+{
+    // Most texts are plain ASCII: found eight bytes at a time and copied in one piece.
+    size_t plain = 0;
+    while (plain + 8 <= ansi.size() && !AnyTextSpecial(Load8(ansi.data() + plain)))
+        plain += 8;
+    while (plain < ansi.size() && PlainTextByte(static_cast<unsigned char>(ansi[plain])))
+        ++plain;
+    if (plain == ansi.size()) {
+        Raw(ansi);
+        return;
+    }
+    const size_t ascii = plain + AsciiPrefix(ansi.substr(plain));
+    EscapedBytes(ansi.substr(0, ascii));
+    if (ascii < ansi.size()) {
+        m_converted = kv::AnsiToUtf8(ansi.substr(ascii));
+        EscapedBytes(m_converted);
+    }
+}
+
+void DumpOutput::EscapedBytes(std::string_view s)
+{
+    static const char kHex[] = "0123456789abcdef";
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char u = static_cast<unsigned char>(s[i]);
+        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+        const bool c1 = u == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+        if (u >= 0x80 ? !c1 : PlainTextByte(u))
+            continue;
+        Raw(s.substr(run, i - run));
+        if (u == '\\') {
+            Raw("\\\\");
+        } else if (c1) {
+            const unsigned char code = static_cast<unsigned char>(s[++i]);
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+            Raw(std::string_view(escape, 6));
+        } else {
+            const char escape[4] = {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
+            Raw(std::string_view(escape, 4));
+        }
+        run = i + 1;
+    }
+    Raw(s.substr(run));
+}
+
 void DumpOutput::JsonString(std::string_view utf8)
 {
     Raw('"');
@@ -198,8 +257,8 @@ bool DumpOutput::Keep(size_t mark)
 {
     if (m_measuring)
         return true;
-    const bool fits = m_inTable ? !m_tableCut && (m_fileLimit == 0 || FileBytes() <= m_tableEnd)
-                                : m_fileLimit == 0 || FileBytes() <= m_fileLimit;
+    const bool fits = !m_failed && (m_inTable ? !m_tableCut && (m_fileLimit == 0 || FileBytes() <= m_tableEnd)
+                                              : m_fileLimit == 0 || FileBytes() <= m_fileLimit);
     if (!fits) {
         if (!m_inTable)
             m_fixedLeftOut += m_size - mark;
@@ -220,10 +279,12 @@ bool DumpOutput::Flush()
         const ssize_t n = ::write(m_fd, m_data.get() + at, m_size - at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
             m_failed = true;
-        else
+            m_error = n < 0 ? errno : EIO;
+        } else {
             at += static_cast<size_t>(n);
+        }
     }
     m_flushed += m_size;
     m_size = 0;

@@ -43,6 +43,13 @@ public:
     // Text in the program's code page, as UTF-8: runs of ASCII are appended as they are,
     // only the rest goes through the conversion.
     void Text(std::string_view ansi);
+    // Text from the inspected file for the text form: as Text, with every character that
+    // could move the cursor, forge a line or column or drive a terminal written visibly: the
+    // C0 controls (TAB and line feed too) and DEL as \x1b, the C1 controls as \u009b, and
+    // the backslash itself as \\, so the form reads back without ambiguity.
+    void EscapedText(std::string_view ansi);
+    // The same escapes on bytes that are not converted (a path: UTF-8 or any bytes).
+    void EscapedBytes(std::string_view bytes);
     // A JSON string of UTF-8 text, quoted and escaped in runs.
     void JsonString(std::string_view utf8);
     // A JSON string of text in the program's code page.
@@ -84,9 +91,11 @@ public:
         m_hook = hook;
     }
 
-    // Writes out what is buffered; false once a write has failed.
+    // Writes out what is buffered; false once a write has failed. From then on nothing more
+    // is kept: every unit is refused as if cut, so a writer stops at once.
     bool Flush();
     bool Failed() const { return m_failed; }
+    int Error() const { return m_error; }  // errno of the write that failed
 
 private:
     // Room for `n` more bytes at the end, not initialised; the buffer grows, never shrinks.
@@ -125,5 +134,6 @@ private:
     uint64_t m_hookEvery = 0;
     uint64_t m_nextHook = 0;
     bool m_failed = false;
+    int m_error = 0;
     std::string m_converted;  // scratch for text that is not ASCII
 };

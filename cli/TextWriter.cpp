@@ -19,13 +19,21 @@ public:
     explicit Text(DumpOutput& out) : o(out) {}
     DumpOutput& o;
 
-    bool Line(std::string_view ansi, int indent, bool afterEmptyLine = false)
+    // A line of the program's own text (a message, a list box line).
+    bool Line(std::string_view ansi, int indent)
     {
         const size_t mark = o.Mark();
-        if (afterEmptyLine)
-            o.Raw('\n');
         o.Blanks(indent);
         o.Text(ansi);
+        o.Raw('\n');
+        return o.Keep(mark);
+    }
+    // A DLL's name from the file, after an empty line, above the functions it imports.
+    bool DllHeading(std::string_view ansi)
+    {
+        const size_t mark = o.Mark();
+        o.Raw("\n  ");
+        o.EscapedText(ansi);
         o.Raw('\n');
         return o.Keep(mark);
     }
@@ -52,7 +60,7 @@ public:
             o.Blanks(2);
             o.Text(e.label);
             o.Raw(' ');
-            o.Text(e.text.str());
+            o.EscapedText(e.text.str());
             o.Raw('\n');
             o.Keep(mark);
         }
@@ -64,7 +72,7 @@ public:
         for (size_t i = 0; i < row.count; ++i) {
             if (i)
                 o.Raw('\t');
-            o.Text(row[i]);
+            o.EscapedText(row[i]);
         }
         o.Raw('\n');
         return o.Keep(mark);
@@ -121,7 +129,7 @@ void WriteViews(const FileDump& d, Text& t)
     DumpOutput& o = t.o;
     o.Text(kPathLabel);
     o.Raw(' ');
-    o.Raw(d.path);
+    o.EscapedBytes(d.path);
     o.Raw('\n');
     if (!d.loaded) {
         t.Line(d.load.str(), 2);
@@ -149,7 +157,7 @@ void WriteViews(const FileDump& d, Text& t)
         t.Rows(2, [&] {
             uint64_t k = 0;
             ForEachImportDllRow([&](const RowCells& dll) {
-                if (t.Line(dll[0], 2, true) && t.Titles(kImportFunctionColumns, 3, 4))
+                if (t.DllHeading(dll[0]) && t.Titles(kImportFunctionColumns, 3, 4))
                     ForEachImportFunctionRow(k, [&t](const RowCells& row) { return t.Cells(row, 4); });
                 ++k;
                 return !o.TableCut();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +45,9 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every file loaded, 1 when a file failed to load or a folder could\n"
     "not be read (its message on standard error), 2 for a usage error or a list that cannot\n"
-    "be read, 3 when nothing of that happened but a file's output was truncated.\n";
+    "be read, 3 when nothing of that happened but a file's output was truncated, 4 when the\n"
+    "output could not be written (the run ends at the first write that fails; a pipe closed\n"
+    "by its reader ends it by the signal SIGPIPE, as for any filter).\n";
 
 // A count of bytes in decimal digits alone.
 bool ParseBytes(const std::string& text, uint64_t& bytes)
@@ -58,6 +61,25 @@ bool ParseBytes(const std::string& text, uint64_t& bytes)
         return false;
     bytes = value;
     return true;
+}
+
+// The exit status of a run whose output could not be written.
+const int kWriteFailed = 4;
+
+// A write to standard output failed: the run ends here, since nothing after it would reach
+// the reader.
+[[noreturn]] void OutputFailed(int error)
+{
+    std::fprintf(stderr, "korvane-dump: cannot write the output: %s\n", std::strerror(error));
+    std::exit(kWriteFailed);
+}
+
+// --help and --version, on standard output.
+int Print(const char* text)
+{
+    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0)
+        OutputFailed(errno);
+    return 0;
 }
 
 int UsageError(const std::string& why)
@@ -105,11 +127,9 @@ int main(int argc, char** argv)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+            return Print(kUsage);
         } else if (arg == "--version") {
-            std::puts("korvane-dump " KV_VERSION);
-            return 0;
+            return Print("korvane-dump " KV_VERSION "\n");
         } else if (arg == "--json" || arg.rfind("--json=", 0) == 0) {
             const std::string form = arg == "--json" ? "" : arg.substr(std::strlen("--json="));
             if (form.empty())
@@ -151,6 +171,11 @@ int main(int argc, char** argv)
     if (sources.empty())
         return UsageError("no file given");
 
+    // A closed standard output would be taken by the first file opened; it is a write error
+    // before anything is read.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) < 0)
+        OutputFailed(errno);
+
     int status = 0;
     auto Fail = [&status](int code) { status = std::max(status, code); };
     bool truncated = false;
@@ -174,8 +199,12 @@ int main(int argc, char** argv)
         // Real files write less than 4 times their size.
         const uint64_t limit = maxOutputGiven ? maxOutput : 64 * LoadedView().Size() + (uint64_t(1) << 20);
         out.BeginFile(limit);
-        if (!writer(dump, out)) {
-            out.Flush();
+        const bool whole = writer(dump, out);
+        if (out.Failed())
+            OutputFailed(out.Error());
+        if (!whole) {
+            if (!out.Flush())
+                OutputFailed(out.Error());
             std::fprintf(stderr, "korvane-dump: %s: output truncated at the limit of %llu bytes (--max-output)\n",
                          path.c_str(), static_cast<unsigned long long>(limit));
             truncated = true;
@@ -202,6 +231,6 @@ int main(int argc, char** argv)
         }
     }
     if (!out.Flush())
-        return 1;
+        OutputFailed(out.Error());
     return status ? status : truncated ? 3 : 0;
 }

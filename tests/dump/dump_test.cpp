@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -557,4 +559,116 @@ TEST(Dump, ALongVersionTextPassingTheLimitCostsNoOtherView)
     expected.erase(std::find(expected.begin(), expected.end(), versionLine));
     expected.push_back("[truncated: the output of this file reached its limit of 10000 bytes]");
     EXPECT_EQ(Lines(cut.out), expected);
+}
+
+TEST(Dump, TextEscapesWhatAStringInTheFileOrAPathMayHold)
+{
+    // Terminal sequences and forged lines and columns in every kind of string from the file,
+    // and in a name found in a folder: each written visibly, as it was meant.
+    const struct {
+        std::string raw, written;
+    } cases[] = {
+        {".t\x1b[2J", ".t\\x1b[2J"},                                     // a section name
+        {"a\\b\r\n  fake\tline.dll", "a\\\\b\\x0d\\x0a  fake\\x09line.dll"},  // a DLL name
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},                     // a function name
+        {"x\x7fy\x01.dll", "x\\x7fy\\x01.dll"},                         // the export's DLL name
+        {"\x1b[31mred", "\\x1b[31mred"},                                 // an export name
+    };
+    TempDir dir;
+    const std::string tree = dir.File("tree");
+    Mkdir(tree);
+    PeBuilder pe;
+    pe.AddSection(cases[0].raw, 0x1000, 0x100, 0x400, 0x200);
+    pe.AddSection(".idata", 0x2000, 0x800, 0x600, 0x800);
+    pe.AddImports(0x2000, {{cases[1].raw, {ImportThunk::ByName(cases[2].raw)}}});
+    Exports ex;
+    ex.dllName = cases[3].raw;
+    ex.functions = {0x1000};
+    ex.names = {{cases[4].raw, 0}};
+    pe.AddExports(0x2400, ex);
+    const std::string name = "e\x1b[1m\xC2\x9B.dll";  // ESC, and U+009B (CSI) in UTF-8
+    pe.Write(tree + "/" + name);
+
+    const DumpRun run = Dump({tree}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& c : cases)
+        EXPECT_TRUE(Has(run.out, c.written)) << c.written << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, u8"文件: " + tree + "/e\\x1b[1m\\u009b.dll\n")) << run.out;
+    for (const std::string& line : Lines(run.out)) {
+        EXPECT_NE(line.rfind("  fake", 0), 0u) << "a forged line";
+        for (size_t i = 0; i < line.size(); ++i) {
+            const unsigned char u = static_cast<unsigned char>(line[i]);
+            EXPECT_FALSE((u < 0x20 && u != '\t') || u == 0x7F) << "a raw control in: " << line;
+            EXPECT_FALSE(u == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0)
+                << "a raw C1 control in: " << line;
+        }
+    }
+    // The DLL row keeps its six columns.
+    const size_t row = run.out.find("  a\\\\b");
+    ASSERT_NE(row, std::string::npos);
+    const std::string dllRow = run.out.substr(row, run.out.find('\n', row) - row);
+    EXPECT_EQ(std::count(dllRow.begin(), dllRow.end(), '\t'), 5) << dllRow;
+}
+
+TEST(Dump, AWriteErrorEndsTheRunAtOnceWithItsOwnStatus)
+{
+    TempDir dir;
+    const std::string tree = dir.File("tree");
+    Mkdir(tree);
+    ManyExports(10000).Write(tree + "/a.dll");         // many blocks of output
+    WriteFile(tree + "/b-not-pe.exe", {'N', 'O'});     // would fail, and say so, if walked to
+    ASSERT_EQ(::mkfifo((tree + "/c-fifo").c_str(), 0644), 0);  // would be noted
+    const std::string full = "No space left on device", closed = "Bad file descriptor";
+    const struct {
+        std::vector<std::string> args;
+        const char* redirect;
+        const std::string& error;
+    } cases[] = {
+        {{tree}, ">/dev/full", full},
+        {{"--json", tree}, ">/dev/full", full},
+        {{tree}, ">&-", closed},
+        // Cut at the limit, but never written: no warning of the cut.
+        {{"--max-output", "100000", tree}, ">/dev/full", full},
+        {{"--help"}, ">/dev/full", full},
+        {{"--version"}, ">&-", closed},
+    };
+    const std::string errPath = dir.File("stderr");
+    for (const auto& c : cases) {
+        std::string command = std::string("'") + KV_DUMP_PATH + "'";
+        for (const std::string& a : c.args)
+            command += " '" + a + "'";
+        command += std::string(" ") + c.redirect + " 2>'" + errPath + "'";
+        SCOPED_TRACE(command);
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 4);
+        std::ifstream err(errPath);
+        std::stringstream text;
+        text << err.rdbuf();
+        EXPECT_EQ(text.str(), "korvane-dump: cannot write the output: " + c.error + "\n");
+    }
+
+    // A pipe closed by its reader ends the run by SIGPIPE, without a word.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a command
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        if (!std::freopen(errPath.c_str(), "w", stderr))
+            _exit(126);
+        ::execl(KV_DUMP_PATH, KV_DUMP_PATH, tree.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(fds[1]);
+    char first;
+    EXPECT_EQ(::read(fds[0], &first, 1), 1);
+    ::close(fds[0]);  // while the dump still has far more to write
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    std::ifstream err(errPath);
+    EXPECT_EQ(err.peek(), std::ifstream::traits_type::eof()) << "no message";
 }
