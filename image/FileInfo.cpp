@@ -1,7 +1,10 @@
 #include "image/FileInfo.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+
+#include "image/EditText.h"
 
 #include "platform/mfc/file.h"
 #include "platform/win32/verinfo.h"
@@ -32,8 +35,10 @@ CString CreationDateText(const char* path)
 
 namespace {
 
-// The FileVersion strings of a block of GetFileVersionInfoA, in its translation table's order.
-CString FileVersionText(const BYTE* block)
+// The FileVersion strings of a block of GetFileVersionInfoA, in its translation table's order,
+// as far as the edit shows them: a table can name one long string thousands of times. Stops
+// early, with the text so far, once `superseded` says that nobody will show it.
+CString FileVersionText(const BYTE* block, const std::function<bool()>& superseded = {})
 {
     // The translation table: pairs of language and code page, four bytes each.
     BYTE* translations = nullptr;
@@ -42,8 +47,10 @@ CString FileVersionText(const BYTE* block)
                         &length))
         length = 0;
 
-    CString text;
-    for (UINT i = 0; i < length / 4; ++i) {
+    EditTextBuilder text;
+    for (UINT i = 0; i < length / 4 && !text.Full(); ++i) {
+        if (superseded && superseded())
+            break;
         WORD pair[2];
         std::memcpy(pair, translations + 4 * i, sizeof(pair));
         char query[64];
@@ -51,14 +58,14 @@ CString FileVersionText(const BYTE* block)
         char* value = nullptr;
         UINT valueLength = 0;
         if (VerQueryValueA(block, query, reinterpret_cast<LPVOID*>(&value), &valueLength) && value)
-            text += value;
+            text.Append(value);
     }
-    return text;
+    return CString(text.Text());
 }
 
 }  // namespace
 
-CString GetFileVersionString(const char* path)
+CString GetFileVersionString(const char* path, const std::function<bool()>& superseded)
 {
     DWORD unused = 0;
     const DWORD size = GetFileVersionInfoSizeA(path, &unused);
@@ -69,7 +76,7 @@ CString GetFileVersionString(const char* path)
     // between) reads as a file without a version resource.
     if (!GetFileVersionInfoA(path, 0, size, block.get()))
         return "Unknown";
-    return FileVersionText(block.get());
+    return FileVersionText(block.get(), superseded);
 }
 
 CString ImageFileVersionString(const BYTE* image, uint64_t size)

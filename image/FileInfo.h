@@ -4,6 +4,8 @@
 // has mapped already.
 #pragma once
 
+#include <functional>
+
 #include "platform/mfc/cstring.h"
 #include "platform/win32/kernel.h"
 
@@ -17,9 +19,11 @@ CString DateText(__time64_t time);
 CString CreationDateText(const char* path);
 
 // The FileVersion strings of the file's version resource, one per entry of its translation
-// table, in table order, joined with nothing between them; "Unknown" when the file has no
-// version resource (or it cannot be read); empty without translations or FileVersion strings.
-CString GetFileVersionString(const char* path);
+// table, in table order, joined with nothing between them and cut at what the edit shows
+// (image/EditText.h); "Unknown" when the file has no version resource (or it cannot be read);
+// empty without translations or FileVersion strings. When `superseded` is given, it is asked
+// before each string, and once it says true the lookup stops there: a text nobody will show.
+CString GetFileVersionString(const char* path, const std::function<bool()>& superseded = {});
 // The same text for a file already mapped: the `size` bytes at `image`.
 CString ImageFileVersionString(const BYTE* image, uint64_t size);
 

@@ -1,6 +1,6 @@
 #include "image/FileView.h"
 
-#include <string>
+#include "image/EditText.h"
 
 bool FileView::ReadField(uint64_t offset, int width, DWORD& out) const
 {
@@ -17,10 +17,10 @@ bool FileView::ReadField(uint64_t offset, int width, DWORD& out) const
     return width == 4 && Read(offset, out);
 }
 
-CString FileView::StringAt(uint64_t offset, uint64_t limit) const
+CString FileView::EditTextAt(uint64_t offset) const
 {
-    const uint64_t length = StringLength(offset, limit);
-    if (length == 0)
-        return CString();
-    return CString(std::string(reinterpret_cast<const char*>(Base() + offset), static_cast<size_t>(length)));
+    // Two bytes a character at most.
+    EditTextBuilder text;
+    text.Append(TextAt(offset, 2 * kEditTextLimit));
+    return CString(text.Text());
 }

@@ -16,15 +16,17 @@ public:
     // A field of 1, 2 or 4 bytes, widened; false (and `out` untouched) outside the file.
     bool ReadField(uint64_t offset, int width, DWORD& out) const;
 
-    // The bytes at `offset` up to the first zero byte, cut at the end of the file; empty
-    // when `offset` is at or beyond the end. `limit` caps the length (section names).
-    CString StringAt(uint64_t offset, uint64_t limit = UINT64_MAX) const;
-    // The same bytes in place, not copied: valid while the view is mapped.
+    // The bytes at `offset` up to the first zero byte, cut at the end of the file and after
+    // `limit` bytes (section names, list cells), in place, not copied: valid while the view
+    // is mapped. Empty when `offset` is at or beyond the end.
     std::string_view TextAt(uint64_t offset, uint64_t limit = UINT64_MAX) const
     {
         return std::string_view(reinterpret_cast<const char*>(Base()) + (offset < Size() ? offset : 0),
                                 static_cast<size_t>(StringLength(offset, limit)));
     }
+    // The string at `offset` as an edit shows it: cut at what the edit shows (image/EditText.h),
+    // so that no more of it is read or copied.
+    CString EditTextAt(uint64_t offset) const;
 };
 
 // The view that the image state refers to: base and size of the loaded file. Empty (size 0)

@@ -100,8 +100,10 @@ UINT FileInfoThreadProc(LPVOID)
     // The path and the window, copied once; nothing of the main window is read afterwards.
     const LoadTicket load = LatestLoad();
     WriteLoadField(load, IDC_CREATION_TIME, CreationDateText(load.path));
-    // The version lookup can be slow: a worker whose file is no longer the latest stops here.
-    if (IsLatest(load.generation))
-        WriteLoadField(load, IDC_FILE_VERSION, GetFileVersionString(load.path));
+    // The version lookup can be slow: a worker whose file is no longer the latest stops here,
+    // or as soon as it notices between two strings, since its text would not be written.
+    const auto superseded = [&load] { return !IsLatest(load.generation); };
+    if (!superseded())
+        WriteLoadField(load, IDC_FILE_VERSION, GetFileVersionString(load.path, superseded));
     return 1;
 }

@@ -19,6 +19,11 @@
 #define CP_UTF8 65001
 
 namespace kv {
+// A lead byte and a trail byte of code page 936: a lead byte followed by a trail byte is one
+// double-byte character; any other byte is a character of its own.
+inline bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+
 // Code-page text to UTF-8. 0x80 is the euro sign and 0xFF U+F8F5; a lead byte (0x81-0xFE)
 // with a trail byte (0x40-0x7E, 0x80-0xFE) is one character, every such pair being defined
 // (the user-defined areas and the pairs GBK leaves unassigned are in the private use area);

@@ -2,14 +2,17 @@
 // command has returned, and overlapping workers leave the fields of the file loaded last.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <thread>
 #include <vector>
 
+#include "image/EditText.h"
 #include "image/FileInfo.h"
 #include "image/glue/FileInfoThread.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/VersionResource.h"
@@ -115,6 +118,29 @@ TEST(MetadataWorker, FileWithoutVersionResourceShowsUnknown)
         h.Browse(main, path);
         PumpUntil([&] { return ItemText(main, IDC_FILE_VERSION) != ""; });
         EXPECT_EQ(ItemText(main, IDC_FILE_VERSION), "Unknown");
+    });
+}
+
+// A version named by thousands of translations: edit 1008 shows the text cut at what an edit
+// shows, the same text that korvane-dump takes from the file's mapped bytes.
+TEST(MetadataWorker, AVersionNamedByManyTranslationsShowsWhatTheDumpPrints)
+{
+    TempDir dir;
+    const PeBuilder pe = WithVersion(ManyTranslations(4000, u"版本 1.0." + std::u16string(300, u'9')));
+    const std::string path = pe.Write(dir.File("many.exe"));
+    const Bytes image = pe.Build();
+    const std::string dumped = ImageFileVersionString(image.data(), image.size()).str();
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        const HWND edit = GetDlgItem(main, IDC_FILE_VERSION);
+        PumpUntil([&] { return GetWindowTextLengthA(edit) > 0; });
+        std::string text(size_t(GetWindowTextLengthA(edit)) + 1, '\0');
+        text.resize(size_t(GetWindowTextA(edit, text.data(), int(text.size()))));
+        EXPECT_EQ(text, dumped);
+        const QString shown = QString::fromUtf8(kv::AnsiToUtf8(text));
+        EXPECT_EQ(size_t(shown.size()), kEditTextLimit) << "cut at what the edit shows";
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(kv::AnsiToUtf8("版本 1.0."))));
     });
 }
 

@@ -30,7 +30,7 @@ EditTexts ExportEdits()
         {first + 1, "Characteristics", "特征值:", HexField(e->Characteristics)},
         {first + 2, "Base", "基址:", HexField(e->Base)},
         {first + 3, "Name", "名称(RVA):", HexField(e->Name)},
-        {first + 4, "NameString", "名称字串:", LoadedView().StringAt(FileOffset(e->Name))},
+        {first + 4, "NameString", "名称字串:", LoadedView().EditTextAt(FileOffset(e->Name))},
         {first + 5, "NumberOfFunctions", "函数数量:", HexField(e->NumberOfFunctions)},
         {first + 6, "NumberOfNames", "函数名数量:", HexField(e->NumberOfNames)},
         {first + 7, "AddressOfFunctions", "函数地址:", HexField(e->AddressOfFunctions)},

@@ -14,8 +14,8 @@ const char32_t kByteFF = 0xF8F5;      // the single byte 0xFF
 const char32_t kReplacement = 0xFFFD;  // a lead byte without its trail byte
 const char32_t kNoCharacter = 0xFFFFFFFF;
 
-bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+using kv::IsLeadByte;
+using kv::IsTrailByte;
 
 // ---- UTF-8
 
@@ -78,7 +78,7 @@ char32_t TakeAnsi(std::string_view s, size_t i, size_t& length)
     if (b == 0xFF)
         return kByteFF;
     const unsigned char trail = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
-    if (!IsTrail(trail))
+    if (!IsTrailByte(trail))
         return kReplacement;
     length = 2;
     return kCp936Pairs[b - 0x81][trail - 0x40];
@@ -92,7 +92,7 @@ const std::vector<uint16_t>& EncodeTable()
         std::vector<uint16_t> t(0x10000, 0);
         for (int lead = 0x81; lead <= 0xFE; ++lead)
             for (int trail = 0x40; trail <= 0xFE; ++trail)
-                if (IsTrail(static_cast<unsigned char>(trail)))
+                if (IsTrailByte(static_cast<unsigned char>(trail)))
                     t[kCp936Pairs[lead - 0x81][trail - 0x40]] = static_cast<uint16_t>(lead << 8 | trail);
         for (char32_t c = 1; c < 0x80; ++c)
             t[c] = static_cast<uint16_t>(c);
@@ -152,7 +152,7 @@ bool TakeEscape(std::string_view s, size_t i, uint32_t& index)
     if (s.size() - i < 4)
         return false;
     const unsigned char b0 = s[i], b1 = s[i + 1], b2 = s[i + 2], b3 = s[i + 3];
-    if (!IsLead(b0) || b1 < 0x30 || b1 > 0x39 || !IsLead(b2) || b3 < 0x30 || b3 > 0x39)
+    if (!IsLeadByte(b0) || b1 < 0x30 || b1 > 0x39 || !IsLeadByte(b2) || b3 < 0x30 || b3 > 0x39)
         return false;
     index = (b0 - 0x81) * 12600u + (b1 - 0x30) * 1260u + (b2 - 0x81) * 10u + (b3 - 0x30);
     return true;

@@ -1,0 +1,26 @@
+#include "image/EditText.h"
+
+#include <algorithm>
+
+#include "platform/win32/codepage.h"
+
+bool EditTextBuilder::Append(std::string_view piece)
+{
+    if (Full())
+        return false;
+    // A character takes at most two bytes, so these bytes (with a lead byte still pending)
+    // make up the characters that are left, or more: no more of the piece can count.
+    const size_t pending = m_text.size() - m_counted;
+    const size_t room = 2 * (kEditTextLimit - m_chars) - pending;
+    m_text.append(piece.substr(0, std::min(piece.size(), room)));
+    while (m_counted < m_text.size() && !Full()) {
+        const bool lead = kv::IsLeadByte(static_cast<unsigned char>(m_text[m_counted]));
+        if (lead && m_counted + 1 == m_text.size())
+            break;  // its trail byte may begin the next piece
+        m_counted += lead && kv::IsTrailByte(static_cast<unsigned char>(m_text[m_counted + 1])) ? 2 : 1;
+        ++m_chars;
+    }
+    if (Full())
+        m_text.resize(m_counted);
+    return !Full();
+}
