@@ -27,15 +27,13 @@ void AddExtendedStyle(CListCtrl& list, DWORD extra)
 
 namespace {
 
-const uint64_t kMiB = uint64_t(1) << 20;
 // What the list view keeps for a cell besides its text.
 const uint64_t kCellCost = 64;
 
 }  // namespace
 
 ListFiller::ListFiller(CListCtrl& list)
-    : m_list(list), m_file(LoadedView()), m_next(list.GetItemCount()),
-      m_budget((256 * kMiB + 16 * m_file.Size()) / 2)
+    : m_list(list), m_file(LoadedView()), m_next(list.GetItemCount()), m_budget(kViewBound / 2)
 {
 }
 

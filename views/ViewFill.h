@@ -16,10 +16,13 @@ void AddExtendedStyle(CListCtrl& list, DWORD extra);
 // others as its subitems. Producers are given kListCellChars, since a cell shows no more.
 //
 // A file's tables can claim far more rows than any real file has (a table in a sparse hole
-// goes on for millions of rows). So that a window holds at most 256 MiB + 16 times the
-// file's size whatever its tables claim, a list stops taking rows once its cells would hold
-// more than half of that (a window has at most two lists), counting each cell's text and the
-// list's own cost per cell. Real files stay far below: 100,000 exports cost about 30 MB.
+// goes on for millions of rows, in a file of any apparent size). So that a window holds at
+// most kViewBound whatever the file and its tables claim, a list stops taking rows once its
+// cells would hold more than half of that (a window has at most two lists), counting each
+// cell's text and the list's own cost per cell. Real files stay far below: 100,000 exports
+// cost about 30 MB.
+constexpr uint64_t kViewBound = uint64_t(256) << 20;
+
 class ListFiller {
 public:
     explicit ListFiller(CListCtrl& list);
@@ -29,7 +32,7 @@ private:
     const char* Terminated(const Cell& cell);
 
     CListCtrl& m_list;
-    const kv::ByteView& m_file;
+    const kv::ByteView& m_file;  // where a cell's text may lie in the file
     int m_next;
     uint64_t m_budget;
     std::string m_text;  // a cell's text with its zero byte, the buffer kept from cell to cell

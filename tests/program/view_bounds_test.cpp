@@ -1,12 +1,15 @@
-// The export and import views on files whose tables claim far more than the file holds: the
-// lists stop within the window's bound (256 MiB + 16 times the file's size), counted here as
-// the process's peak resident size from getrusage, and a cell holds what a list cell shows.
+// The export and import views on files whose tables or strings claim far more than the file
+// holds: the lists stop within the window's bound (kViewBound, whatever the file's size),
+// counted here as the process's peak resident size from getrusage, a cell holds what a list
+// cell shows and an edit what an edit shows.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "image/EditText.h"
 #include "res/resource.h"
 #include "tests/fixtures/HostileFiles.h"
 #include "tests/program/ProgramHarness.h"
+#include "views/ViewFill.h"
 
 using namespace kv::fixtures;
 
@@ -22,16 +25,27 @@ long PeakKiB()
 const uint64_t kMiB = 1 << 20;
 
 // Loads the file in the main window and runs `inspect` in the view behind `button`.
-void InView(const PeBuilder& pe, int button, const std::function<void(HWND view)>& inspect)
+void InView(const std::string& path, int button, const std::function<void(HWND view)>& inspect)
 {
-    TempDir dir;
-    const std::string path = pe.Write(dir.File("claims.dll"));
     ProgramHarness h;
     h.Run([&](HWND main) {
         h.Browse(main, path);
         ASSERT_TRUE(h.boxes.empty());
         EXPECT_TRUE(h.Press(main, button, inspect));
     });
+}
+void InView(const PeBuilder& pe, int button, const std::function<void(HWND view)>& inspect)
+{
+    TempDir dir;
+    InView(pe.Write(dir.File("claims.dll")), button, inspect);
+}
+
+// The whole text of a window, however long.
+std::string WholeText(HWND hWnd)
+{
+    std::string text(size_t(GetWindowTextLengthA(hWnd)) + 1, '\0');
+    text.resize(size_t(GetWindowTextA(hWnd, text.data(), int(text.size()))));
+    return text;
 }
 
 }  // namespace
@@ -47,7 +61,38 @@ TEST(ViewBounds, AnExportTableInASparseHoleStopsAtTheWindowsBound)
         EXPECT_GT(rows, 300000) << "far more rows than a real file has stay";
         EXPECT_EQ(CellText(GetDlgItem(view, IDC_LIST_EXPORTS), rows - 1, 1), "00000000");
     });
-    EXPECT_LT(uint64_t(PeakKiB() - before) * 1024, 256 * kMiB + 16 * size);
+    EXPECT_LT(uint64_t(PeakKiB() - before) * 1024, kViewBound);
+}
+
+// A sparse file of 4 GiB whose export table would fill more than 10 GB of rows: the rows stop
+// within the same bound as in a small file.
+TEST(ViewBounds, AnExportTableInASparse4GiBFileStaysWithinTheSameBound)
+{
+    const uint64_t size = uint64_t(4) << 30;
+    const long before = PeakKiB();
+    InView(SparseExports(size), IDC_MORE_EXPORTS, [&](HWND view) {
+        const int rows = RowCount(GetDlgItem(view, IDC_LIST_EXPORTS));
+        EXPECT_GT(rows, 300000) << "far more rows than a real file has stay";
+        EXPECT_LT(rows, 2000000) << "as many as in a small file, not more for a larger one";
+    });
+    EXPECT_LT(uint64_t(PeakKiB() - before) * 1024, kViewBound);
+}
+
+// A DLL name of 256 MB: edit 1004 holds what an edit shows, the very text korvane-dump prints,
+// and the view holds nothing like the name.
+TEST(ViewBounds, A256MBNameHoldsWhatTheEditShows)
+{
+    TempDir dir;
+    const std::string path = WriteLongExportName(dir.File("name.dll"), 256 * kMiB, "A");
+    const long before = PeakKiB();
+    InView(path, IDC_MORE_EXPORTS, [&](HWND view) {
+        const std::string name = WholeText(GetDlgItem(view, IDC_FIRST_FIELD + 4));
+        EXPECT_EQ(name, std::string(kEditTextLimit, 'A'));
+        const EditTexts edits = ExportEdits();
+        ASSERT_EQ(edits.size(), 10u);
+        EXPECT_EQ(edits[4].text, name) << "what korvane-dump prints";
+    });
+    EXPECT_LT(uint64_t(PeakKiB() - before) * 1024, 64 * kMiB);
 }
 
 TEST(ViewBounds, NamesWithoutEndHoldWhatACellShows)
