@@ -1,5 +1,6 @@
 // The built-in controls: buttons report clicks (also through a group box drawn over them),
-// read-only edits keep their text but let it be selected and copied, a bitmap static takes
+// read-only edits keep their text but let it be selected and copied, an edit holds a text set
+// past its limit whole but takes no typing past it, a bitmap static takes
 // its bitmap's size; the default button's black frame and a read-only edit's caret.
 #include <gtest/gtest.h>
 
@@ -141,6 +142,37 @@ TEST_F(Controls, AReadOnlyEditKeepsItsTextButLetsItBeSelectedAndCopied)
     kv::testing::KeyPress(free, 'Q');
     EXPECT_EQ(Text(kFree), "0000014Cq");
     EXPECT_TRUE(Commanded(kFree, EN_CHANGE));
+}
+
+// The text limit holds what the user types, not a text set with WM_SETTEXT: such a text is
+// held and shown whole (the selection of all of it spans every character), also when the
+// same text is set again, while typing at its end adds nothing.
+TEST_F(Controls, AnEditHoldsATextSetPastItsLimitWholeWhileTypingStopsAtTheLimit)
+{
+    const HWND free = GetDlgItem(m_dlg, kFree);
+    for (const int length : {32767, 40000, 40000}) {
+        SCOPED_TRACE(length);
+        const std::string text(size_t(length) - 1, 'x');
+        SetDlgItemTextA(m_dlg, kFree, (text + "\xB0\xA1").c_str());  // a double-byte character last
+        EXPECT_EQ(GetWindowTextLengthA(free), length + 1);
+        std::string held(size_t(length) + 2, '\0');
+        held.resize(size_t(GetWindowTextA(free, held.data(), int(held.size()))));
+        EXPECT_TRUE(held == text + "\xB0\xA1") << "held as it was set";
+
+        SendMessageA(free, EM_SETSEL, 0, -1);
+        DWORD start = 99, end = 99;
+        SendMessageA(free, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        EXPECT_EQ(end, DWORD(length)) << "every character shows";
+
+        SetFocus(free);
+        SendMessageA(free, EM_SETSEL, WPARAM(length), length);
+        kv::testing::KeyPress(free, 'Q');
+        EXPECT_EQ(GetWindowTextLengthA(free), length + 1) << "nothing typed past the limit";
+    }
+    SetDlgItemTextA(m_dlg, kFree, "");
+    SetFocus(free);
+    kv::testing::KeyPress(free, 'Q');
+    EXPECT_EQ(Text(kFree), "q") << "below the limit, typing goes on";
 }
 
 TEST_F(Controls, ABitmapStaticShowsItsBitmapAtTheBitmapsSize)

@@ -57,6 +57,10 @@ private:
     bool m_caretOn = true;
 };
 
+// What the user can type into an edit (its default text limit). A text set with WM_SETTEXT is
+// not held to it: the edit holds and shows that text whole, however long.
+const int kDefaultTextLimit = 32767;
+
 QLineEdit* EditOf(const WindowRecord& rec)
 {
     return static_cast<QLineEdit*>(rec.client);
@@ -143,7 +147,9 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if ((rec = FindWindowRecord(hWnd))) {
             // A new edit reports no change for its initial text.
             const QSignalBlocker quiet(msg == WM_NCCREATE ? edit : nullptr);
-            edit->setText(ToQt(rec->text));
+            const QString text = ToQt(rec->text);
+            edit->setMaxLength(std::max(kDefaultTextLimit, int(text.size())));
+            edit->setText(text);
             edit->setCursorPosition(0);  // the text shows from its start
         }
         return result;
