@@ -1,12 +1,15 @@
 #include "cli/FileList.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,23 +83,56 @@ void VisitPath(const std::string& path, const PathVisitor& visitor)
         visitor.file(path);
 }
 
-bool VisitList(std::FILE* list, const PathVisitor& visitor, std::string& error)
+bool VisitList(std::FILE* list, const std::string& name, const PathVisitor& visitor, std::string& error)
 {
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t length;
-    errno = 0;
-    while ((length = ::getline(&line, &capacity, list)) >= 0) {
-        std::string path(line, static_cast<size_t>(length));
-        if (!path.empty() && path.back() == '\n')
-            path.pop_back();
-        if (!path.empty())
-            VisitPath(path, visitor);
-        errno = 0;
+    // Read by the descriptor, not by the stream: each line is dumped as soon as it arrives
+    // from a pipe, and no read waits for a whole buffer.
+    const int fd = ::fileno(list);
+    const size_t longest = PATH_MAX - 1;  // a path's bytes, without its terminating NUL
+    std::string line;
+    line.reserve(longest);
+    bool tooLong = false, nul = false;
+    uint64_t number = 1;
+    auto endLine = [&] {
+        const std::string where = name + ":" + std::to_string(number);
+        if (tooLong)
+            visitor.note(where, "skipped: a line longer than a path can be (PATH_MAX, " + std::to_string(PATH_MAX) + " bytes)",
+                         true);
+        else if (nul)
+            visitor.note(where, "skipped: a line holding a NUL byte", true);
+        else if (!line.empty())
+            VisitPath(line, visitor);
+        line.clear();
+        tooLong = nul = false;
+        ++number;
+    };
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            break;
+        for (size_t at = 0; at < static_cast<size_t>(n);) {
+            const char* begin = chunk + at;
+            const char* newline = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(n) - at));
+            const size_t length = (newline ? newline : chunk + n) - begin;
+            nul = nul || std::memchr(begin, '\0', length) != nullptr;
+            tooLong = tooLong || line.size() + length > longest;
+            if (!tooLong)
+                line.append(begin, length);
+            at += length;
+            if (newline) {
+                endLine();
+                ++at;
+            }
+        }
     }
-    const int readError = std::ferror(list) ? (errno ? errno : EIO) : 0;
-    std::free(line);
-    if (readError != 0)
-        error = std::strerror(readError);
-    return readError == 0;
+    if (!line.empty() || tooLong || nul)  // the last line, without its line break
+        endLine();
+    return true;
 }

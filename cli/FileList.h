@@ -20,6 +20,9 @@ struct PathVisitor {
 // whose load then tells what is wrong with it.
 void VisitPath(const std::string& path, const PathVisitor& visitor);
 
-// Each line of `list` (the line break taken off, empty lines passed over) as VisitPath does.
-// Returns false, with the reason in `error`, when the list cannot be read to its end.
-bool VisitList(std::FILE* list, const PathVisitor& visitor, std::string& error);
+// Each line of `list` (the line break taken off, empty lines passed over) as VisitPath does,
+// as soon as it is read. A line that cannot be a path, being longer than PATH_MAX or holding a
+// NUL byte, is passed over with a note that counts as a failure, naming it `name`:LINE; no
+// more of a line than a path can hold is ever kept. Returns false, with the reason in
+// `error`, when the list cannot be read to its end.
+bool VisitList(std::FILE* list, const std::string& name, const PathVisitor& visitor, std::string& error);

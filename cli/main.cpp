@@ -221,7 +221,7 @@ int main(int argc, char** argv)
             continue;
         }
         std::string error;
-        const bool read = VisitList(source.list, visitor, error);
+        const bool read = VisitList(source.list, source.name, visitor, error);
         if (source.list != stdin)
             std::fclose(source.list);
         if (!read) {

@@ -236,3 +236,25 @@ TEST(DumpBounds, MaxOutputEndsEachFileAtARowAndZeroLiftsTheLimit)
     for (const char* bad : {"-1", "12k", "", "99999999999999999999999"})
         EXPECT_EQ(DumpCounted({"--max-output", bad, small}, dir).status, 2) << bad;
 }
+
+// A list whose first line is 400 MB long (a hole: zeros, which takes no disk): it is read
+// through, never held, and the path after it is dumped.
+TEST(DumpBounds, AListLineOf400MBIsNotHeld)
+{
+    TempDir dir;
+    const std::string good = SampleDll().Write(dir.File("good.dll"));
+    const std::string list = dir.File("list");
+    const off_t hole = 400 * 1000 * 1000;
+    {
+        const int fd = ::open(list.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string tail = "\n" + good + "\n";
+        EXPECT_EQ(::pwrite(fd, tail.data(), tail.size(), hole), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
+    const CountedRun run = DumpCounted({"--json", "--files-from", list}, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "korvane-dump: " + list + ":1: skipped: a line longer than a path can be (PATH_MAX, 4096 bytes)\n");
+    EXPECT_EQ(run.tail.rfind("{\"path\": \"" + good + "\", \"load\": \"ok\"", 0), 0u) << run.tail.substr(0, 200);
+    EXPECT_LT(run.peakKiB, 24 * 1024);
+}

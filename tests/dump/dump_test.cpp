@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -671,4 +674,38 @@ TEST(Dump, AWriteErrorEndsTheRunAtOnceWithItsOwnStatus)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
     std::ifstream err(errPath);
     EXPECT_EQ(err.peek(), std::ifstream::traits_type::eof()) << "no message";
+}
+
+TEST(Dump, AListLineThatCannotBeAPathIsReportedAndPassedOver)
+{
+    TempDir dir;
+    const std::string one = SampleDll().Write(dir.File("one.dll")), two = SampleDll().Write(dir.File("two.dll"));
+    // The longest a path can be is still a path: one.dll again, through "./" after "./".
+    std::string longest = dir.File("");
+    while (longest.size() + std::strlen("one.dll") < PATH_MAX - 1)
+        longest += longest.size() + std::strlen("one.dll") == PATH_MAX - 2 ? "/" : "./";
+    longest += "one.dll";
+    ASSERT_EQ(longest.size(), size_t(PATH_MAX - 1));
+    const std::string list = dir.File("list");
+    const std::string text = one + "\n" + std::string("ab\0cd", 5) + "\n" + std::string(PATH_MAX, 'a') + "\n" +
+                             longest + "\n" + two;
+    WriteFile(list, Bytes(text.begin(), text.end()));
+    const DumpRun run = Dump({"--json", "--files-from", list}, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(JsonPaths(run.out), (std::vector<std::string>{one, longest, two}));
+    EXPECT_TRUE(Has(run.err, "korvane-dump: " + list + ":2: skipped: a line holding a NUL byte\n")) << run.err;
+    EXPECT_TRUE(Has(run.err, "korvane-dump: " + list + ":3: skipped: a line longer than a path can be")) << run.err;
+    EXPECT_FALSE(Has(run.err, list + ":4:")) << run.err;
+}
+
+TEST(Dump, AListThatCannotBeReadToItsEndIsAUsageError)
+{
+    TempDir dir;
+    const std::string good = SampleDll().Write(dir.File("good.dll"));
+    // Reading this process's memory from address 0 fails at once.
+    const DumpRun run = Dump({"--json", good, "--files-from", "/proc/self/mem"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(JsonPaths(run.out), std::vector<std::string>{good}) << "what came before is dumped";
+    EXPECT_TRUE(Has(run.err, "korvane-dump: cannot read the list /proc/self/mem to its end: Input/output error\n"))
+        << run.err;
 }
