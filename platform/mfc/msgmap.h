@@ -4,6 +4,7 @@
 
 #include "platform/mfc/object.h"
 #include "platform/win32/commctl.h"
+#include "platform/win32/shellapi.h"
 #include "platform/win32/user.h"
 
 class CCmdTarget;
@@ -103,6 +104,8 @@ protected:                                       \
     {WM_TIMER, 0, 0, 0, [](CCmdTarget* p, WPARAM w, LPARAM) -> LRESULT { KV_THIS(p)->OnTimer((UINT_PTR)w); return 0; }},
 #define ON_WM_SYSCOMMAND() \
     {WM_SYSCOMMAND, 0, 0, 0, [](CCmdTarget* p, WPARAM w, LPARAM l) -> LRESULT { KV_THIS(p)->OnSysCommand((UINT)w, l); return 0; }},
+#define ON_WM_DROPFILES() \
+    {WM_DROPFILES, 0, 0, 0, [](CCmdTarget* p, WPARAM w, LPARAM) -> LRESULT { KV_THIS(p)->OnDropFiles((HDROP)w); return 0; }},
 #define ON_WM_NCMOUSEMOVE()                                                                       \
     {WM_NCMOUSEMOVE, 0, 0, 0, [](CCmdTarget* p, WPARAM w, LPARAM l) -> LRESULT {                  \
          KV_THIS(p)->OnNcMouseMove((UINT)w, CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)));            \

@@ -4,6 +4,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/mfc/gdiobj.h"
 #include "platform/mfc/msgmap.h"
+#include "platform/win32/shellapi.h"
 #include "platform/win32/user.h"
 
 class CWnd;
@@ -82,6 +83,7 @@ public:
     BOOL KillTimer(UINT_PTR id);
     int SetWindowRgn(HRGN rgn, BOOL redraw);
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
+    void DragAcceptFiles(BOOL accept = TRUE);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     // The message being handled, passed to DefWindowProc unchanged.
@@ -104,6 +106,7 @@ protected:
     afx_msg void OnNcMouseMove(UINT hitTest, CPoint point);
     afx_msg void OnNcLButtonDown(UINT hitTest, CPoint point);
     afx_msg HCURSOR OnQueryDragIcon();
+    afx_msg void OnDropFiles(HDROP drop);
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure DefWindowProc calls
 

@@ -49,6 +49,14 @@ void KeyPress(HWND hWnd, int vk, int modifiers = 0);
 // toolkit to activate the window, disabled or not.
 void ActivateAsWindowSystem(HWND topLevel);
 
+// A drag that enters the window at a point of its client area, moves there and drops, carrying
+// `uriList` as text/uri-list (the lines a file manager sends, e.g. "file:///tmp/a.exe\r\n"),
+// offering to copy (or, with moveOnly, only to move) what it carries; delivered to the toolkit
+// window as the window system delivers a drag, which leaves instead of dropping where the
+// window refuses it. Returns whether the drop was accepted; a
+// WM_DROPFILES it makes is posted, as on Windows: ProcessEvents delivers it.
+bool DropUriList(HWND hWnd, POINT client, const std::string& uriList, bool moveOnly = false);
+
 // Runs pending events of the GUI thread until the queue is empty (and at least `ms` have passed).
 void ProcessEvents(int ms = 0);
 

@@ -7,6 +7,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/commctl.h"
 #include "platform/win32/commdlg.h"
+#include "platform/win32/shellapi.h"
 #include "platform/win32/verinfo.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/codepage.h"

@@ -142,3 +142,5 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type)
         caption = AfxGetAppName();
     return ::MessageBoxA(m_hWnd, text, caption, type);
 }
+
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }

@@ -59,11 +59,13 @@ void InitializeGui(int& argc, char** argv)
 {
     if (g_state.load() != GuiState::NotStarted)
         return;
-    // The toolkit keeps references to both for the life of the application.
+    // The toolkit keeps references to both for the life of the application. It is given the
+    // program's name alone: the command line is the program's, none of it the toolkit's
+    // options (-reverse, -platform, -style ...).
     static int s_argc = 0;
     static std::vector<char*> s_argv;
-    s_argc = argc;
-    s_argv.assign(argv, argv + argc);
+    s_argc = argc > 0 ? 1 : 0;
+    s_argv.assign(argv, argv + s_argc);
     s_argv.push_back(nullptr);
 
     // Classic metrics are 96-DPI pixels: no scaling behind the program's back.

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -196,6 +198,29 @@ void KeyPress(HWND hWnd, int vk, int modifiers)
         QKeyEvent release(QEvent::KeyRelease, key, mods, text);
         QApplication::sendEvent(target, &release);
     }
+}
+
+bool DropUriList(HWND hWnd, POINT client, const std::string& uriList, bool moveOnly)
+{
+    const InputTarget target = TargetOf(hWnd, client);
+    if (!target.window)
+        return false;
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), QByteArray(uriList.data(), qsizetype(uriList.size())));
+    const Qt::DropActions actions = moveOnly ? Qt::MoveAction : Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(target.local, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.window, &enter);
+    QDragMoveEvent move(target.local, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.window, &move);
+    // A source drops only where the target said it would take the drop; elsewhere it leaves.
+    if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(target.window, &leave);
+        return false;
+    }
+    QDropEvent drop(QPointF(target.local), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target.window, &drop);
+    return drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
 }
 
 void ProcessEvents(int ms)

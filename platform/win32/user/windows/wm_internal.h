@@ -188,6 +188,8 @@ void FlashCaption(HWND topLevel);
 
 // ---- input (input_filter.cpp)
 void InstallInputFilter();
+// Drops of local files on windows that accept files become WM_DROPFILES (file_drop.cpp).
+void InstallFileDropFilter();
 QPoint LastMousePosition();
 unsigned LastInputTime();
 // VK_ codes and the toolkit's keys (virtual_keys.cpp).
