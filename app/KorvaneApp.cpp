@@ -1,5 +1,9 @@
 #include "app/KorvaneApp.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
 #include "mainwnd/KorvaneDlg.h"
 
 BEGIN_MESSAGE_MAP(CKorvaneApp, CWinApp)
@@ -12,6 +16,21 @@ CKorvaneApp::CKorvaneApp() = default;
 CKorvaneApp::~CKorvaneApp() = default;
 
 CKorvaneApp theApp;
+
+// --help, --version and usage errors end the program here, before any window exists.
+BOOL CKorvaneApp::InitApplication()
+{
+    const CommandLine line = ReadCommandLine(__argc, __argv);
+    if (line.action == CommandLine::kPrint) {
+        std::fputs(line.message.c_str(), stdout);
+        std::exit(0);
+    }
+    if (line.action == CommandLine::kUsageError) {
+        std::fputs(line.message.c_str(), stderr);
+        std::exit(kUsageErrorStatus);
+    }
+    return CWinApp::InitApplication();
+}
 
 BOOL CKorvaneApp::InitInstance()
 {
@@ -27,7 +46,9 @@ BOOL CKorvaneApp::InitInstance()
     // Only names the key; no profile setting is ever read or written.
     SetRegistryKey("应用程序向导生成的本地应用程序");
 
+    // The file named on the command line opens as the window opens.
     CKorvaneDlg dlg;
+    dlg.m_strPath = ReadCommandLine(__argc, __argv).path.c_str();
     m_pMainWnd = &dlg;
     dlg.DoModal();
 

@@ -1,4 +1,5 @@
-// The application object: registers the common controls and runs the main window.
+// The application object: checks the command line, registers the common controls and runs
+// the main window, with the file the command line names.
 #pragma once
 
 #include "platform/mfc/mfc.h"
@@ -8,6 +9,7 @@ public:
     CKorvaneApp();
     ~CKorvaneApp() override;
 
+    BOOL InitApplication() override;
     BOOL InitInstance() override;
 
     DECLARE_MESSAGE_MAP()

@@ -41,6 +41,7 @@ ON_BN_CLICKED(IDC_ABOUT, &CKorvaneDlg::OnAbout)
 ON_WM_CLOSE()
 ON_WM_NCLBUTTONDOWN()
 ON_WM_NCMOUSEMOVE()
+ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 BOOL CKorvaneDlg::OnInitDialog()
@@ -57,6 +58,10 @@ BOOL CKorvaneDlg::OnInitDialog()
     AnimateWindow(m_hWnd, 200, AW_CENTER);
 
     EmptyImageState();
+
+    DragAcceptFiles();
+    if (!m_strPath.IsEmpty())
+        OpenPath(m_strPath);
     return TRUE;
 }
 
@@ -88,8 +93,27 @@ void CKorvaneDlg::OnBrowse()
     if (dlg.DoModal() == IDCANCEL)
         return;
 
+    OpenPath(dlg.GetPathName());
+}
+
+// The first of the files dropped on the window opens.
+void CKorvaneDlg::OnDropFiles(HDROP hDropInfo)
+{
+    CString path;
+    if (DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) > 0) {
+        const UINT length = DragQueryFileA(hDropInfo, 0, nullptr, 0);
+        DragQueryFileA(hDropInfo, 0, path.GetBuffer((int)length + 1), length + 1);
+        path.ReleaseBuffer();
+    }
+    DragFinish(hDropInfo);
+    if (!path.IsEmpty())
+        OpenPath(path);
+}
+
+void CKorvaneDlg::OpenPath(const CString& path)
+{
     // The path shows before the file is opened, so a path that fails to load stays visible.
-    m_strPath = dlg.GetPathName();
+    m_strPath = path;
     SetDlgItemText(IDC_PATH, m_strPath);
 
     if (!LoadPeFile(m_strPath))

@@ -9,7 +9,9 @@ public:
     ~CKorvaneDlg() override;
 
     HICON m_hIcon;
-    CString m_strPath;  // the full path last chosen in the file dialog
+    // The full path last chosen (in the file dialog, dropped on the window); set before the
+    // window opens, the file named on the command line, which opens with it.
+    CString m_strPath;
     // The painted caption's buttons and icon, in screen coordinates: rewritten by every caption
     // paint, read by the mouse handlers, empty until the first paint.
     RECT m_rcClose;
@@ -37,10 +39,16 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
     afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Shows the path, loads the file, starts the metadata worker and fills the summary: the
+    // one road of every file the window opens, whether chosen through "...", dropped on the
+    // window or named on the command line. A file that fails to load shows its message and
+    // changes nothing but the path.
+    void OpenPath(const CString& path);
     // Tests the "MORE" button's guard; shows its message and returns false when it fails.
     bool GuardHolds(int buttonId);
 };

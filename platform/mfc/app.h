@@ -42,6 +42,9 @@ public:
     const char* m_pszProfileName = nullptr;
     HINSTANCE m_hInstance = nullptr;
 
+    // Called before the GUI side starts, so before any window can exist; FALSE ends the
+    // program at once.
+    virtual BOOL InitApplication();
     BOOL InitInstance() override;
     int Run() override;
     // Only names the key; nothing is read or written anywhere.
@@ -67,5 +70,11 @@ void AfxEnableControlContainer();
 CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
                            UINT stackSize = 0, DWORD createFlags = 0, LPSECURITY_ATTRIBUTES sa = nullptr);
 
-// The framework's entry: InitInstance, then Run when it returned TRUE, then ExitInstance.
+// The framework's entry: keeps the command line in __argc and __argv, calls InitApplication,
+// starts the GUI side, then InitInstance, Run when it returned TRUE, and ExitInstance.
 int AfxWinMain(int argc, char** argv);
+
+// The program's command line, as the C runtime of a Windows program keeps it: the arguments
+// as the system gave them, __argv[0] the program. 0 and nullptr until AfxWinMain runs.
+extern int __argc;
+extern char** __argv;

@@ -1,5 +1,9 @@
 #include "tests/program/ProgramHarness.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
 #include "app/KorvaneApp.h"
 #include "mainwnd/KorvaneDlg.h"
 #include "platform/win32/testing.h"
@@ -45,6 +49,59 @@ INT_PTR ProgramHarness::Run(CKorvaneDlg& dlg, const std::function<void(HWND main
     const INT_PTR result = dlg.DoModal();
     theApp.m_pMainWnd = nullptr;
     return result;
+}
+
+void ProgramHarness::RunProgram(const std::vector<std::string>& commandLine, const std::function<void(HWND main)>& drive)
+{
+    std::vector<std::string> args = commandLine;
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int savedArgc = __argc;
+    char** const savedArgv = __argv;
+    __argc = int(args.size());
+    __argv = argv.data();
+    kv::testing::SetModalHook([&](HWND main) {
+        drive(main);
+        if (IsWindow(main) && IsWindowVisible(main))
+            EndDialog(main, IDCANCEL);
+    });
+    theApp.InitInstance();
+    theApp.m_pMainWnd = nullptr;
+    __argc = savedArgc;
+    __argv = savedArgv;
+}
+
+bool ProgramHarness::DropFiles(HWND main, int controlId, const std::vector<std::string>& paths)
+{
+    std::string uriList;
+    for (const std::string& path : paths)
+        uriList += FileUrl(path) + "\r\n";
+    RECT rect{};
+    const HWND control = GetDlgItem(main, controlId);
+    GetWindowRect(control, &rect);
+    POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ScreenToClient(main, &middle);
+    const bool accepted = kv::testing::DropUriList(main, middle, uriList);
+    kv::testing::ProcessEvents();
+    return accepted;
+}
+
+std::string FileUrl(const std::string& path)
+{
+    std::string url = "file://";
+    for (const char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c)) {
+            url += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", byte);
+            url += escaped;
+        }
+    }
+    return url;
 }
 
 void ProgramHarness::Browse(HWND main, const std::string& path)

@@ -26,6 +26,11 @@ public:
     // The same with a main window object of the test's own (a subclass that watches it).
     INT_PTR Run(class CKorvaneDlg& dlg, const std::function<void(HWND main)>& drive);
 
+    // Starts the program as its entry does, with this command line (the program first): the
+    // application's InitInstance runs the main window, `drive` inside its loop, which is ended
+    // with IDCANCEL afterwards unless `drive` ended it.
+    void RunProgram(const std::vector<std::string>& commandLine, const std::function<void(HWND main)>& drive);
+
     // The answer of the next file dialogs: a path, or "" for cancel.
     void AnswerFileDialogWith(std::string path) { m_answer = std::move(path); }
     // Presses "..." and answers the file dialog with this path.
@@ -33,6 +38,9 @@ public:
     // Presses a button; when it opens a modal dialog, `inspect` runs inside it, and the dialog
     // is ended with IDOK afterwards unless `inspect` ended it. Returns whether one opened.
     bool Press(HWND main, int buttonId, const std::function<void(HWND dialog)>& inspect = {});
+    // Drops these files (file-system paths) on the control's middle, as a file manager drags
+    // them, and delivers what the drop posted. Returns whether the drop was accepted.
+    bool DropFiles(HWND main, int controlId, const std::vector<std::string>& paths);
 
     std::vector<ShownMessageBox> boxes;
     std::vector<OPENFILENAMEA> fileDialogs;  // as the program filled them
@@ -42,6 +50,9 @@ private:
     std::string m_answer;
 };
 
+// A local file's URL, as a file manager writes it: every byte but the unreserved ones
+// percent-encoded.
+std::string FileUrl(const std::string& path);
 std::string ItemText(HWND dialog, int id);
 std::string WindowText(HWND hWnd);
 // A list view's cell, and its rows, read back through LVM_GETITEMTEXTA.

@@ -1,6 +1,8 @@
 // The main window driven in-process: browse, the summary, failed loads, the guards, the ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/KorvaneApp.h"
 #include "platform/win32/testing.h"
 #include "res/resource.h"
@@ -144,6 +146,109 @@ TEST(MainWindow, AFailedLoadShowsItsMessageAndKeepsThePreviousFile)
         std::string lfanew;
         EXPECT_TRUE(h.Press(main, IDC_MORE_DOS, [&](HWND dos) { lfanew = ItemText(dos, 1018); }));
         EXPECT_EQ(lfanew, "000000E0");
+    });
+}
+
+// The three roads into the window, from a file-system path: "...", the command line and a
+// drop on the window. Each starts the program afresh and reads what it then shows.
+struct Shown {
+    std::vector<std::string> texts;  // the path and the summary fields
+    std::vector<std::string> boxes;
+};
+using Road = std::function<Shown(const std::string& path)>;
+
+Shown ReadShown(HWND main, const ProgramHarness& h)
+{
+    Shown shown;
+    shown.texts.push_back(ItemText(main, IDC_PATH));
+    for (const auto& [id, text] : kSummaryOfFixture)
+        shown.texts.push_back(ItemText(main, id));
+    for (const ShownMessageBox& box : h.boxes)
+        shown.boxes.push_back(box.text);
+    return shown;
+}
+
+const std::pair<const char*, Road> kRoads[] = {
+    {"browse",
+     [](const std::string& path) {
+         ProgramHarness h;
+         Shown shown;
+         h.Run([&](HWND main) {
+             h.Browse(main, kv::Utf8ToPath(path));
+             shown = ReadShown(main, h);
+         });
+         return shown;
+     }},
+    {"command line",
+     [](const std::string& path) {
+         ProgramHarness h;
+         Shown shown;
+         h.RunProgram({"korvane", path}, [&](HWND main) { shown = ReadShown(main, h); });
+         return shown;
+     }},
+    {"drop",
+     [](const std::string& path) {
+         ProgramHarness h;
+         Shown shown;
+         h.Run([&](HWND main) {
+             EXPECT_TRUE(h.DropFiles(main, 1002, {path}));
+             shown = ReadShown(main, h);
+         });
+         return shown;
+     }},
+};
+
+TEST(MainWindow, TheCommandLineAndADropOpenAFileExactlyAsBrowseDoes)
+{
+    TempDir dir;
+    // A name in the program's code page and a byte that is no UTF-8: both open again.
+    const std::string named = SummaryFixture().Write(dir.File("\xe4\xb8\xad\xff.exe"));
+    const std::string good = SummaryFixture().Write(dir.File("summary.exe"));
+    const std::string text = kv::fixtures::WriteFile(dir.File("notes.exe"), {'h', 'e', 'l', 'l', 'o'});
+    const std::string empty = kv::fixtures::WriteFile(dir.File("empty.exe"), {});
+    const std::string missing = dir.File("missing.exe");
+    const std::pair<std::string, const char*> files[] = {
+        {good, nullptr}, {named, nullptr}, {text, "不是有效的PE文件"},
+        {empty, "创建文件映射失败"}, {missing, "打开文件失败"},
+    };
+    for (const auto& [path, message] : files) {
+        const Shown browsed = kRoads[0].second(path);
+        EXPECT_EQ(browsed.texts[0], kv::Utf8ToPath(path));
+        if (message) {
+            EXPECT_EQ(browsed.boxes, std::vector<std::string>{message}) << path;
+            EXPECT_EQ(browsed.texts[1], "") << path;
+        } else {
+            EXPECT_TRUE(browsed.boxes.empty()) << path;
+            EXPECT_EQ(browsed.texts[1], "00001234") << path;
+        }
+        for (const auto& [road, open] : kRoads) {
+            if (road == kRoads[0].first)
+                continue;
+            const Shown shown = open(path);
+            EXPECT_EQ(shown.texts, browsed.texts) << road << " " << path;
+            EXPECT_EQ(shown.boxes, browsed.boxes) << road << " " << path;
+        }
+    }
+}
+
+TEST(MainWindow, ADropOfSeveralFilesOpensTheFirstAndADropOfNoLocalFileIsRefused)
+{
+    TempDir dir;
+    const std::string first = SummaryFixture().Write(dir.File("first.exe"));
+    PeBuilder other = SummaryFixture();
+    other.Optional().AddressOfEntryPoint = 0x9999;
+    const std::string second = other.Write(dir.File("second.exe"));
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        EXPECT_TRUE(h.DropFiles(main, IDC_PATH, {first, second}));
+        EXPECT_EQ(ItemText(main, IDC_PATH), first);
+        EXPECT_EQ(ItemText(main, 1002), "00001234");
+
+        const std::string remote = "http://example.invalid/second.exe\r\n";
+        EXPECT_FALSE(kv::testing::DropUriList(main, POINT{20, 20}, remote));
+        kv::testing::ProcessEvents();
+        EXPECT_EQ(ItemText(main, IDC_PATH), first);
+        EXPECT_TRUE(h.boxes.empty());
     });
 }
 

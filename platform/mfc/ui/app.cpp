@@ -87,6 +87,8 @@ HINSTANCE AfxGetInstanceHandle()
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
+BOOL CWinApp::InitApplication() { return TRUE; }
+
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run() { return CWinThread::Run(); }
@@ -135,12 +137,22 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT helpId)
 
 void AfxEnableControlContainer() {}
 
+int __argc = 0;
+char** __argv = nullptr;
+
 int AfxWinMain(int argc, char** argv)
 {
+    __argc = argc;
+    __argv = argv;
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr) {
+        app->m_hInstance = ::GetModuleHandleA(nullptr);
+        if (!app->InitApplication())
+            return -1;
+    }
     kv::InitializeGui(argc, argv);
     int code = -1;
-    if (CWinApp* app = AfxGetApp()) {
-        app->m_hInstance = ::GetModuleHandleA(nullptr);
+    if (app != nullptr) {
         AfxGetAppName();
         code = app->InitInstance() ? app->Run() : 0;
         const int exitCode = app->ExitInstance();

@@ -81,6 +81,7 @@ void InitializeGui(int& argc, char** argv)
     kv::win::ApplyClassicLook();
     kv::win::InstallInputFilter();
     kv::win::InstallAccessibility();
+    kv::win::InstallFileDropFilter();
     kv::win::RegisterDialogClass();
     kv::win::RegisterControlClasses();
     kv::win::RegisterDialogHostClass();
