@@ -259,3 +259,25 @@ TEST(Accessibility, TheAboutWindowIsNamedByItsEightLines)
         }));
     });
 }
+
+TEST(Accessibility, AListIsNamedByTheLabelBeforeItUnlessAnotherControlStandsBetween)
+{
+    const struct {
+        int button;
+        int list;
+        const char* name;
+    } lists[] = {
+        {IDC_MORE_OPTIONAL, IDC_LIST_DIRECTORIES, "数据目录"},  // the list box under its title
+        {IDC_MORE_EXPORTS, IDC_LIST_EXPORTS, ""},              // after the last edit: unnamed
+    };
+    WithLoadedMainWindow([&](ProgramHarness& h, HWND main) {
+        for (const auto& l : lists) {
+            SCOPED_TRACE(l.name);
+            EXPECT_TRUE(h.Press(main, l.button, [&](HWND view) {
+                QAccessibleInterface* list = Accessible(GetDlgItem(view, l.list));
+                ASSERT_NE(list, nullptr);
+                EXPECT_EQ(Name(list), kv::win::ToQt(l.name));
+            }));
+        }
+    });
+}

@@ -249,6 +249,12 @@ bool IsTextLabel(const WindowRecord& rec)
     return rec.className == "STATIC" && type != SS_BITMAP && type != SS_ICON && !rec.text.empty();
 }
 
+// The controls without a text of their own, which a label before them names.
+bool IsNamedByLabel(const WindowRecord& rec)
+{
+    return rec.className == "EDIT" || rec.className == "LISTBOX" || rec.className == WC_LISTVIEWA;
+}
+
 bool IsGroupBox(const WindowRecord& rec)
 {
     return rec.className == "BUTTON" && (rec.style & BS_TYPEMASK) == BS_GROUPBOX;
@@ -265,25 +271,24 @@ QRect Place(const WindowRecord& rec)
     return rec.widget ? rec.widget->geometry() : QRect();
 }
 
-// The label of an edit: the text label on its row that ends nearest to its left edge. A
-// template's order need not follow the screen; where no label stands on the row, the label
-// just before the edit in template order names it, as Windows names an unnamed control.
+// The label of an edit or a list: the control just left of it on its row, when that is a
+// text label. A template's order need not follow the screen; where no label stands there, the
+// label just before the control in template order names it, as Windows names an unnamed
+// control.
 const WindowRecord* LabelOf(const std::vector<const WindowRecord*>& controls, size_t at)
 {
-    const QRect edit = Place(*controls[at]);
-    const int middle = edit.center().y();
-    const WindowRecord* best = nullptr;
+    const QRect self = Place(*controls[at]);
+    const int middle = self.center().y();
+    const WindowRecord* left = nullptr;
     for (const WindowRecord* c : controls) {
-        if (!IsTextLabel(*c))
+        const QRect place = Place(*c);
+        if (c == controls[at] || place.top() > middle || place.bottom() < middle || place.right() >= self.left())
             continue;
-        const QRect label = Place(*c);
-        if (label.top() > middle || label.bottom() < middle || label.left() >= edit.left())
-            continue;
-        if (!best || label.right() > Place(*best).right())
-            best = c;
+        if (!left || place.right() > Place(*left).right())
+            left = c;
     }
-    if (best)
-        return best;
+    if (left && IsTextLabel(*left))
+        return left;
     for (size_t i = at; i-- > 0;) {
         if (IsTextLabel(*controls[i]))
             return controls[i];
@@ -324,13 +329,17 @@ void DescribeDialogControls(HWND dialog)
             controls.push_back(rec);
     for (size_t i = 0; i < controls.size(); ++i) {
         const WindowRecord& c = *controls[i];
-        if (c.className == "EDIT") {
+        if (IsNamedByLabel(c)) {
             const WindowRecord* label = LabelOf(controls, i);
             auto* shown = label ? qobject_cast<QLabel*>(label->client) : nullptr;
             // A label with a buddy shows '&' as a mnemonic: one whose shown text keeps an '&'
             // would change on screen.
-            if (shown && !shown->text().contains(QLatin1Char('&')))
-                shown->setBuddy(c.client);
+            if (!shown || shown->text().contains(QLatin1Char('&')))
+                continue;
+            shown->setBuddy(c.client);
+            // The toolkit's list names itself from its own name only.
+            if (c.className == "LISTBOX")
+                c.client->setAccessibleName(shown->text());
         } else if (IsPushButton(c)) {
             if (const WindowRecord* group = GroupOf(controls, Place(c)))
                 c.client->setAccessibleDescription(ToQt(group->text));
