@@ -60,8 +60,11 @@ public:
 };
 
 CWinApp* AfxGetApp();
-// The application's name, or the program file's name without extension when there is no app.
+// The application's name: the one given to the application object's constructor, else the
+// program's title string (AFX_IDS_APP_TITLE), else the program file's name without extension
+// (also when there is no application object).
 const char* AfxGetAppName();
+#define AFX_IDS_APP_TITLE 0xE000
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();

@@ -42,8 +42,11 @@ struct BinaryResource {
 void RegisterDialogResource(int id, const DialogTemplate* tmpl);
 void RegisterBitmapResource(int id, BinaryResource bmp);
 void RegisterIconResource(int id, BinaryResource ico);
+// A string of a string table, in the program's code page; LoadStringA reads it.
+void RegisterStringResource(int id, const char* text);
 
 // Lookups by id (IS_INTRESOURCE names); nullptr or {nullptr, 0} when absent.
 const DialogTemplate* FindDialogResource(int id);
 BinaryResource FindBitmapResource(int id);
 BinaryResource FindIconResource(int id);
+const char* FindStringResource(int id);

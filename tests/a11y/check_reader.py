@@ -94,9 +94,25 @@ try:
     caption = [k.name for k in tree.children(main) if k.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     check("关闭" in caption and "最小化" in caption, f"the caption's buttons are exposed: {caption}")
 
-    # The file dialog from the keyboard, as the smoke test drives it: Tab to "...", Space.
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Korvane$"], check=True, stdout=subprocess.DEVNULL)
     time.sleep(0.5)
+
+    # Before a file is loaded a MORE button shows a message box, titled with the program's name.
+    first_more = find_all(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "MORE")[0]
+    click(first_more)
+    box = tree.window(app, pyatspi.ROLE_DIALOG)
+    alerts = wait_for("the message box's alert", lambda: find_all(box, lambda a: a.getRole() == pyatspi.ROLE_ALERT))
+    save("message-box.txt", box)
+    check(box.name == "Korvane", f"the message box is a dialog titled with the program's name: {box.name!r}")
+    check(any("无可用PE头信息" in (a.name or "") + (a.description or "") + "".join(
+        k.name or "" for k in find_all(a, lambda x: True)) for a in alerts), "it holds the guard's message")
+    xdotool("key", "Return")
+    wait_for("the message box to close", lambda: not any(
+        k is not None and k.getRole() == pyatspi.ROLE_DIALOG for k in tree.children(app)))
+
+    # The file dialog from the keyboard, as the smoke test drives it: from the path field, Tab
+    # to "...", Space.
+    click(find_all(main, lambda a: a.getRole() == pyatspi.ROLE_TEXT)[0])
     xdotool("key", "--delay", "80", "Tab", "space")
     time.sleep(1.5)
     xdotool("type", "--delay", "15", sample)

@@ -70,7 +70,10 @@ const char* AfxGetAppName()
     }
     // Named when first asked: the program file's name is not known before the program runs.
     if (g_app->m_pszAppName == nullptr) {
-        AppNameStorage() = ProgramName();
+        char title[256] = {};
+        AppNameStorage() = ::LoadStringA(AfxGetResourceHandle(), AFX_IDS_APP_TITLE, title, sizeof(title)) > 0
+                               ? std::string(title)
+                               : ProgramName();
         g_app->m_pszAppName = AppNameStorage().c_str();
     }
     return g_app->m_pszAppName;

@@ -165,8 +165,11 @@ private:
         const WindowRecord* rec = FindWindowRecord(hWnd);
         if (!rec)
             return QAccessible::Window;
+        // A dialog, or a window in a dialog's frame (the toolkit's dialogs in theirs), unless
+        // it is the application's own window.
         const bool appWindow = !rec->owner && (rec->exStyle & WS_EX_APPWINDOW);
-        return IsDialog(*rec) && !appWindow ? QAccessible::Dialog : QAccessible::Window;
+        const bool dialogLike = IsDialog(*rec) || (rec->exStyle & WS_EX_DLGMODALFRAME);
+        return dialogLike && !appWindow ? QAccessible::Dialog : QAccessible::Window;
     }
 
     std::vector<QAccessibleInterface*> Children() const
