@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   clang-14 libclang-rt-14-dev llvm-14
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev
   fonts-arphic-uming fonts-dejavu-core fonts-wqy-microhei fontconfig
   xvfb xauth xdotool xclip x11-apps x11-xserver-utils imagemagick libx11-dev

@@ -13,10 +13,45 @@
 
 namespace {
 
+// Draws on a painter whose device claims a larger pixel ratio than it has while a window is
+// drawn at 1x (desktop_scale.cpp): through an image of that ratio 1, so bevels and lines come
+// out as at 1x.
+template <class Draw>
+void AtOneX(QPainter* painter, const QRect& rect, Draw draw)
+{
+    if (!kv::win::DrawingAtOneX() || painter->device()->devicePixelRatio() == 1 || rect.isEmpty() ||
+        painter->transform().type() > QTransform::TxTranslate) {
+        draw(painter);
+        return;
+    }
+    QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter small(&image);
+        small.setRenderHints(painter->renderHints());
+        small.setFont(painter->font());
+        small.setPen(painter->pen());
+        small.setBrush(painter->brush());
+        small.setBrushOrigin(painter->brushOrigin());
+        small.setBackground(painter->background());  // the focus rectangle's colour is made from it
+        small.setBackgroundMode(painter->backgroundMode());
+        small.setLayoutDirection(painter->layoutDirection());
+        small.translate(-rect.topLeft());
+        draw(&small);
+    }
+    painter->drawImage(rect.topLeft(), image);
+}
+
 // Header sections never turn bold for a selected row: classic list views do not highlight them.
 class ClassicStyle : public QProxyStyle {
 public:
     ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        AtOneX(painter, option->rect, [&](QPainter* p) { QProxyStyle::drawPrimitive(element, option, p, widget); });
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
@@ -26,7 +61,14 @@ public:
             font.setBold(false);
             painter->setFont(font);
         }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        AtOneX(painter, option->rect, [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        AtOneX(painter, option->rect,
+               [&](QPainter* p) { QProxyStyle::drawComplexControl(control, option, p, widget); });
     }
 };
 

@@ -68,9 +68,8 @@ void InitializeGui(int& argc, char** argv)
     s_argv.assign(argv, argv + s_argc);
     s_argv.push_back(nullptr);
 
-    // Classic metrics are 96-DPI pixels: no scaling behind the program's back.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Classic metrics are 96-DPI pixels: the program is scaled only as a whole.
+    kv::win::FollowDesktopScale();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     new QApplication(s_argc, s_argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
@@ -79,6 +78,7 @@ void InitializeGui(int& argc, char** argv)
     SpeakTheProgramsLanguage();
     kv::win::OpenGuiBridge();
     kv::win::ApplyClassicLook();
+    kv::win::EnlargeAtWholePixels();
     kv::win::InstallInputFilter();
     kv::win::InstallAccessibility();
     kv::win::InstallFileDropFilter();

@@ -20,6 +20,15 @@ namespace kv::win {
 // ---- the GUI side's life (startup.cpp)
 // Between InitializeGui and ShutdownGui.
 bool GuiRunning();
+// The desktop's scale (desktop_scale.cpp), read before the toolkit starts: the whole factor for a
+// desktop DPI (96 -> 1, 144 and 192 -> 2), and the toolkit told to draw at it; once the toolkit
+// runs, every window at a factor above 1 drawn at 1x and enlarged whole pixels at a time.
+int WholeScaleOf(double dpi);
+void FollowDesktopScale();
+void EnlargeAtWholePixels();
+// While a window is drawn at 1x to be enlarged: a widget's painter still reports the widget's
+// device pixel ratio, by which the toolkit's bevels would be drawn for the larger size.
+bool DrawingAtOneX();
 
 // ---- the classic look (system_metrics.cpp, classic_look.cpp)
 QColor SystemColor(int index);
