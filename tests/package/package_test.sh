@@ -43,7 +43,10 @@ grep -q "\"load\": \"ok\", \"summary\": {\"AddressOfEntryPoint\": \"$entry\"" "$
 # The menu entry, and the icon it names at each size.
 desktop=$root/usr/share/applications/korvane.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
-grep -qx 'Exec=korvane' "$desktop" || fail "the menu entry does not start korvane without a file"
+grep -qx 'Exec=korvane %f' "$desktop" || fail "the menu entry does not hand korvane the file it opens"
+grep -qx 'MimeType=application/x-ms-dos-executable;application/x-msdownload;application/vnd.microsoft.portable-executable;' \
+  "$desktop" || fail "the menu entry declares other types: $(grep '^MimeType' "$desktop")"
+grep -qx 'Categories=Development;' "$desktop" || fail "the menu entry is not in Development alone: $(grep '^Categories' "$desktop")"
 grep -qx 'Icon=korvane' "$desktop" || fail "the menu entry names another icon"
 for size in 16 32 48 128 256; do
   png=$root/usr/share/icons/hicolor/${size}x${size}/apps/korvane.png
@@ -59,8 +62,12 @@ for page in korvane korvane-dump; do
   grep -q "^NAME" "$out/$page.txt" && grep -q "$page" "$out/$page.txt" || fail "man -l does not show $page.1"
 done
 grep -q -- "--files-from" "$out/korvane-dump.txt" || fail "korvane-dump.1 does not tell of --files-from"
+grep -q -- "--version" "$out/korvane.txt" || fail "korvane.1 does not tell of --version"
+[ "$("$root/usr/bin/korvane" --version)" = "korvane $version" ] || fail "korvane --version prints '$("$root/usr/bin/korvane" --version)'"
 
-# The unpacked viewer under Xvfb.
+# The unpacked viewer under Xvfb, given the sample as a file manager's "Open with" gives it:
+# its entry point shows in the summary (focus starts in the path field; two Tabs reach the
+# entry point, whose text is copied; the copy is retried while the machine is busy).
 xvfb=""
 app=""
 cleanup() {
@@ -71,10 +78,20 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/../smoke/xvfb.sh"
 start_xvfb 800x600x24
-"$root/usr/bin/korvane" >"$out/korvane.log" 2>&1 &
+"$root/usr/bin/korvane" "$out/sample.exe" >"$out/korvane.log" 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1) || fail "the unpacked korvane shows no window: $(cat "$out/korvane.log")"
 sleep 1  # the opening animation
+xdotool mousemove --window "$window" 40 60
+xdotool key --delay 80 Tab Tab
+shown=""
+for _ in $(seq 20); do
+  xdotool key --delay 50 ctrl+a ctrl+c
+  sleep 0.3
+  shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$shown" = "$entry" ] && break
+done
 import -window root "$out/korvane.png"
+[ "$shown" = "$entry" ] || fail "korvane $out/sample.exe shows entry point '$shown', expected '$entry'"
 kill -0 "$app" 2>/dev/null || fail "the unpacked korvane ended"
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes) unpacked and used; window $window"
