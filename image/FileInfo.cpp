@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "image/EditText.h"
-
 #include "platform/mfc/file.h"
 #include "platform/win32/verinfo.h"
 
