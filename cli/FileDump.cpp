@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cerrno>
 
+#include "cli/FileList.h"
 #include "image/FileInfo.h"
 #include "image/FileView.h"
 #include "image/ImageState.h"
@@ -57,13 +59,21 @@ void ReleaseReadPages()
         madvise(const_cast<BYTE*>(view.Base()), static_cast<size_t>(view.Size()), MADV_DONTNEED);
 }
 
-FileDump DumpFile(const std::string& path)
+FileDump DumpFile(const std::string& path, const OpenedFile* opened)
 {
     // A path converts to the code page and back unchanged, whatever its bytes.
     const std::string ansi = kv::Utf8ToPath(path);
     const char* ansiPath = ansi.c_str();
-    const PeLoadResult result = LoadPeImage(ansiPath);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (opened) {
+        errno = opened->error;
+        if (opened->fd >= 0)
+            file = CreateFileFromDescriptor(opened->fd, GENERIC_READ, FILE_SHARE_READ);
+    }
+    const PeLoadResult result = opened ? LoadPeImageFromFile(file) : LoadPeImage(ansiPath);
     if (!result.ok) {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
         FileDump dump;
         dump.path = path;
         dump.load = result.failure;
@@ -73,9 +83,13 @@ FileDump DumpFile(const std::string& path)
     CutViewIntoPieces(SectionsEnd());
     FileDump dump = DumpLoadedImage(path);
     // The version from the view already mapped (and cut), not from a second mapping of the
-    // file, whose folios would be resident whole.
+    // file, whose folios would be resident whole; the date of the file opened, if the walk
+    // opened it.
     const FileView& view = LoadedView();
-    dump.metadata = MetadataContent(CreationDateText(ansiPath), ImageFileVersionString(view.Base(), view.Size()));
+    dump.metadata = MetadataContent(opened ? CreationDateText(file) : CreationDateText(ansiPath),
+                                    ImageFileVersionString(view.Base(), view.Size()));
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
     return dump;
 }
 

@@ -30,9 +30,13 @@ struct FileDump {
     std::optional<EditTexts> exports;  // the edits; the rows follow them
 };
 
+struct OpenedFile;
+
 // Loads the file (path in UTF-8, as the terminal gives it) into the image state and collects
 // the fixed parts of what each window shows. The image state stays loaded for the writers.
-FileDump DumpFile(const std::string& path);
+// A file the folder walk opened is loaded from that descriptor (which this closes), never by
+// its path again.
+FileDump DumpFile(const std::string& path, const OpenedFile* opened = nullptr);
 // What each window shows of the file already in the image state, without the metadata
 // worker's two fields, which DumpFile adds.
 FileDump DumpLoadedImage(const std::string& path);

@@ -1,6 +1,7 @@
 #include "cli/FileList.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -35,15 +36,17 @@ const char* PassedOver(mode_t mode)
     return nullptr;
 }
 
-void Walk(const std::string& folder, const PathVisitor& visitor)
+// The names in the open folder `fd`, in byte order (the same in every locale).
+std::vector<std::string> Names(int fd, const std::string& folder, const PathVisitor& visitor)
 {
-    // One folder's names at a time, read and closed before going deeper, so a deep tree
-    // holds no descriptors.
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
+    const int own = ::dup(fd);  // closedir closes what it reads
+    DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
     if (!dir) {
+        if (own >= 0)
+            ::close(own);
         visitor.note(folder, std::string("cannot read the folder: ") + std::strerror(errno), true);
-        return;
+        return names;
     }
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -55,32 +58,100 @@ void Walk(const std::string& folder, const PathVisitor& visitor)
     ::closedir(dir);
     if (readError != 0)
         visitor.note(folder, std::string("cannot read the whole folder: ") + std::strerror(readError), true);
-    std::sort(names.begin(), names.end());  // byte order, the same in every locale
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
-    for (const std::string& name : names) {
+const int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+
+// Walks the folder open as `fd`, which it owns, and returns it open again, or -1 when it
+// cannot be found again. Only the folder being read is held open: a subfolder's walk closes its
+// parent and finds it again by its "..", so a deep tree holds no descriptors.
+int Walk(int fd, const std::string& folder, const PathVisitor& visitor)
+{
+    struct stat self;
+    if (::fstat(fd, &self) != 0) {
+        visitor.note(folder, std::string("cannot read the folder: ") + std::strerror(errno), true);
+        return fd;
+    }
+    for (const std::string& name : Names(fd, folder, visitor)) {
         const std::string path = Join(folder, name.c_str());
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) {
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             visitor.note(path, std::string("cannot read its status: ") + std::strerror(errno), true);
-        } else if (const char* why = PassedOver(st.st_mode)) {
+            continue;
+        }
+        if (const char* why = PassedOver(st.st_mode)) {
             visitor.note(path, why, false);
-        } else if (S_ISDIR(st.st_mode)) {
-            Walk(path, visitor);
-        } else {
-            visitor.file(path);
+            continue;
+        }
+        if (visitor.checked)
+            visitor.checked(path);
+        // What is opened is checked again by its descriptor: a link swapped in is not
+        // followed (ELOOP), a FIFO does not block the open and is refused by its status.
+        const bool folderEntry = S_ISDIR(st.st_mode);
+        const int opened = ::openat(fd, name.c_str(), kOpenFlags | (folderEntry ? O_DIRECTORY : O_NONBLOCK));
+        if (opened < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+            // A link (not followed) or anything but a folder now stands there; say which.
+            const bool link = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            visitor.note(path, link ? PassedOver(S_IFLNK) : "skipped: changed while its folder was read", false);
+            continue;
+        }
+        if (opened >= 0) {
+            const char* refused = ::fstat(opened, &st) != 0             ? "skipped: its status cannot be read"
+                                  : PassedOver(st.st_mode)              ? PassedOver(st.st_mode)
+                                  : S_ISDIR(st.st_mode) != folderEntry ? "skipped: changed while its folder was read"
+                                                                        : nullptr;
+            if (refused) {
+                ::close(opened);
+                visitor.note(path, refused, false);
+                continue;
+            }
+        }
+        if (!folderEntry) {
+            const OpenedFile file{opened, opened < 0 ? errno : 0};
+            visitor.file(path, &file);
+            continue;
+        }
+        if (opened < 0) {
+            visitor.note(path, std::string("cannot read the folder: ") + std::strerror(errno), true);
+            continue;
+        }
+        ::close(fd);
+        const int child = Walk(opened, path, visitor);
+        if (child < 0)
+            return -1;
+        fd = ::openat(child, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(child);
+        struct stat again;
+        if (fd < 0 || ::fstat(fd, &again) != 0 || again.st_dev != self.st_dev || again.st_ino != self.st_ino) {
+            if (fd >= 0)
+                ::close(fd);
+            visitor.note(folder, "moved while it was walked: the rest of it is not walked", true);
+            return -1;
         }
     }
+    return fd;
 }
 
 }  // namespace
 
 void VisitPath(const std::string& path, const PathVisitor& visitor)
 {
+    // Named, a link to a folder is followed.
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        Walk(path, visitor);
-    else
-        visitor.file(path);
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        visitor.file(path, nullptr);
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        visitor.note(path, std::string("cannot read the folder: ") + std::strerror(errno), true);
+        return;
+    }
+    const int walked = Walk(fd, path, visitor);
+    if (walked >= 0)
+        ::close(walked);
 }
 
 bool VisitList(std::FILE* list, const std::string& name, const PathVisitor& visitor, std::string& error)

@@ -183,8 +183,8 @@ int main(int argc, char** argv)
     DumpOutput out(STDOUT_FILENO);
     out.AfterEvery(uint64_t(1) << 20, ReleaseReadPages);
     PathVisitor visitor;
-    visitor.file = [&](const std::string& path) {
-        const FileDump dump = DumpFile(path);
+    visitor.file = [&](const std::string& path, const OpenedFile* opened) {
+        const FileDump dump = DumpFile(path, opened);
         if (!dump.loaded) {
             std::fprintf(stderr, "korvane-dump: %s: %s%s%s\n", path.c_str(), kv::AnsiToUtf8(dump.load.str()).c_str(),
                          dump.reason.empty() ? "" : ": ", dump.reason.c_str());

@@ -26,8 +26,13 @@ CString CreationDateText(const char* path)
     // Read sharing: the loader may still hold its own handle on the file.
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return "Unknown";
+    return CreationDateText(file.m_hFile);
+}
+
+CString CreationDateText(HANDLE file)
+{
     CFileStatus status;
-    if (!file.GetStatus(status))
+    if (!CFile(file).GetStatus(status))
         return "Unknown";
     return DateText(status.m_ctime.GetTime());
 }

@@ -17,6 +17,9 @@ CString DateText(__time64_t time);
 // where the file system reports no creation), or "Unknown" when the file cannot be opened or
 // its status read.
 CString CreationDateText(const char* path);
+// The same for a file already open (the caller's handle): the date of what was opened, not of
+// what its path names now.
+CString CreationDateText(HANDLE file);
 
 // The FileVersion strings of the file's version resource, one per entry of its translation
 // table, in table order, joined with nothing between them and cut at what the edit shows

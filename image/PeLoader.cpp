@@ -126,6 +126,14 @@ PeLoadResult LoadPeImage(const char* path)
 {
     errno = 0;
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const PeLoadResult result = LoadPeImageFromFile(file);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return result;
+}
+
+PeLoadResult LoadPeImageFromFile(HANDLE file)
+{
     if (file == INVALID_HANDLE_VALUE)
         return Failure(kOpenFailed, StepFailure());
     // The file's size, taken before the mapping takes its own: should the file grow meanwhile,
@@ -137,16 +145,12 @@ PeLoadResult LoadPeImage(const char* path)
 
     errno = 0;
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY | SEC_COMMIT, 0, 0, nullptr);
-    if (!mapping) {
-        const std::string reason = StepFailure();
-        CloseHandle(file);
-        return Failure(kMappingFailed, reason);
-    }
+    if (!mapping)
+        return Failure(kMappingFailed, StepFailure());
     errno = 0;
     const void* base = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
     if (!base) {
         const std::string reason = StepFailure();
-        CloseHandle(file);
         CloseHandle(mapping);
         return Failure(kViewFailed, reason);
     }
@@ -158,7 +162,6 @@ PeLoadResult LoadPeImage(const char* path)
     const uint64_t spanned = VirtualQuery(base, &region, sizeof region) ? region.RegionSize : 0;
     const uint64_t bound = static_cast<uint64_t>(size.QuadPart) < spanned ? static_cast<uint64_t>(size.QuadPart) : spanned;
     const bool loaded = LoadImageFromView(FileView(base, bound));
-    CloseHandle(file);
     CloseHandle(mapping);
     if (!loaded) {
         UnmapViewOfFile(base);  // nothing refers to it

@@ -14,9 +14,12 @@ struct PeLoadResult {
     std::string reason;  // and why, in the system's words ("No such file or directory"), in UTF-8
 };
 
-// Opens and maps the file, tests "MZ" and replaces the image state; on failure the image
-// state is exactly as it was.
+// Opens the file by its path (a link is followed), then loads it as LoadPeImageFromFile does.
 PeLoadResult LoadPeImage(const char* path);
+// Maps a file already open for reading, tests "MZ" and replaces the image state; on failure
+// the image state is exactly as it was. INVALID_HANDLE_VALUE (an open that failed, errno and
+// GetLastError telling why) fails as the open. The handle stays the caller's.
+PeLoadResult LoadPeImageFromFile(HANDLE file);
 
 // The load from the bytes of a whole file already in memory: false, and the image state
 // untouched, unless they begin with "MZ"; otherwise the image state now refers to `view`

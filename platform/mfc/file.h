@@ -47,16 +47,20 @@ public:
     };
 
     CFile() = default;
+    // A file handle already open, attached: it stays the caller's, not closed with this object.
+    explicit CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
     ~CFile() override;
 
     // Opens an existing file (modeCreate creates one). Only read access is supported.
     virtual BOOL Open(LPCSTR path, UINT openFlags, CFileException* error = nullptr);
     virtual void Close();
+    // The open file's own status (whatever its path names now), with m_strFileName as the name.
     BOOL GetStatus(CFileStatus& status) const;
     static BOOL GetStatus(LPCSTR path, CFileStatus& status);
     ULONGLONG GetLength() const;
     UINT Read(void* buffer, UINT count);
 
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    BOOL m_bCloseOnDelete = TRUE;
     CString m_strFileName;
 };

@@ -58,6 +58,11 @@ void SetLastError(DWORD code);
 // not) never faults a read of its view: the pages it no longer reaches read as zeros.
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES sa,
                    DWORD creation, DWORD flags, HANDLE templateFile);
+// The layer's own: a descriptor already open taken over as a file handle, with the checks
+// CreateFileA makes after its open (read access only, a regular file only, the share modes).
+// The descriptor is the handle's from then on, and closed at once when it is refused. For
+// callers that open a file themselves (relative to a folder, without following a link).
+HANDLE CreateFileFromDescriptor(int fd, DWORD access, DWORD shareMode);
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped);
 HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES sa, DWORD protect, DWORD maxSizeHigh,

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/win32/codepage.h"
+#include "platform/win32/kernel/handles.h"
 
 struct tm* CTime::GetLocalTm(struct tm* out) const
 {
@@ -18,7 +19,7 @@ struct tm* CTime::GetLocalTm(struct tm* out) const
 
 CFile::~CFile()
 {
-    if (m_hFile != INVALID_HANDLE_VALUE)
+    if (m_hFile != INVALID_HANDLE_VALUE && m_bCloseOnDelete)
         Close();
 }
 
@@ -61,22 +62,11 @@ void CFile::Close()
     m_strFileName.Empty();
 }
 
-BOOL CFile::GetStatus(CFileStatus& status) const
-{
-    if (m_hFile == INVALID_HANDLE_VALUE)
-        return FALSE;
-    return GetStatus(m_strFileName, status);
-}
+namespace {
 
-BOOL CFile::GetStatus(LPCSTR path, CFileStatus& status)
+// The fields statx tells, for both forms of GetStatus; the name is the caller's.
+void FillStatus(const struct statx& st, CFileStatus& status)
 {
-    if (!path)
-        return FALSE;
-    const std::string utf8 = kv::PathToUtf8(path);
-    struct statx st;
-    if (::statx(AT_FDCWD, utf8.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
-        return FALSE;
-
     status.m_mtime = CTime(st.stx_mtime.tv_sec);
     status.m_atime = CTime(st.stx_atime.tv_sec);
     // Where the file system keeps no birth time, the last write stands in for the creation.
@@ -87,11 +77,40 @@ BOOL CFile::GetStatus(LPCSTR path, CFileStatus& status)
         status.m_attribute |= FILE_ATTRIBUTE_DIRECTORY;
     if ((st.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         status.m_attribute |= FILE_ATTRIBUTE_READONLY;
+}
 
+void FillFullName(LPCSTR path, CFileStatus& status)
+{
     char full[PATH_MAX];
-    const std::string name = ::realpath(utf8.c_str(), full) ? kv::Utf8ToPath(full) : std::string(path);
+    const std::string name = ::realpath(kv::PathToUtf8(path).c_str(), full) ? kv::Utf8ToPath(full) : std::string(path);
     std::memset(status.m_szFullName, 0, sizeof(status.m_szFullName));
     std::strncpy(status.m_szFullName, name.c_str(), sizeof(status.m_szFullName) - 1);
+}
+
+}  // namespace
+
+BOOL CFile::GetStatus(CFileStatus& status) const
+{
+    const auto object = kv::kernel::FindObject(m_hFile, kv::kernel::KernelObject::Kind::File);
+    struct statx st;
+    if (!object || ::statx(object->descriptor->fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT,
+                           STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return FALSE;
+    FillStatus(st, status);
+    FillFullName(m_strFileName, status);
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(LPCSTR path, CFileStatus& status)
+{
+    if (!path)
+        return FALSE;
+    const std::string utf8 = kv::PathToUtf8(path);
+    struct statx st;
+    if (::statx(AT_FDCWD, utf8.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return FALSE;
+    FillStatus(st, status);
+    FillFullName(path, status);
     return TRUE;
 }
 

@@ -105,7 +105,18 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
     const int fd = ::open(utf8.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Fail(ErrorFromErrno(errno));
+    return CreateFileFromDescriptor(fd, access, shareMode);
+}
+
+HANDLE CreateFileFromDescriptor(int fd, DWORD access, DWORD shareMode)
+{
+    if (fd < 0)
+        return Fail(ERROR_INVALID_HANDLE);
     auto descriptor = std::make_shared<Descriptor>(fd);
+    if ((access & ~GENERIC_READ) != 0)
+        return Fail(ERROR_ACCESS_DENIED);
+    // What the descriptor is, not what a path named a moment ago.
+    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
 
