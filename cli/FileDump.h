@@ -53,3 +53,8 @@ bool WriteJson(const FileDump& dump, DumpOutput& out);
 // cross-checks a window control by control (--json=ids).
 bool WriteJsonIds(const FileDump& dump, DumpOutput& out);
 bool WriteText(const FileDump& dump, DumpOutput& out);
+
+// A cell as the window shows it, without the blanks a list puts around its own numbers to
+// lay them out, as the JSON keyed by field names has it (the Python module's rows too). A
+// string read from the file (a cell that lies in it) is kept as it is, blanks included.
+Cell UnpaddedCell(Cell cell);

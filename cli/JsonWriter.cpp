@@ -264,19 +264,6 @@ const char* ViewKey(int button)
     }
 }
 
-// A cell as the window shows it, without the blanks a list puts around its own numbers to
-// lay them out. A string read from the file (a cell that lies in it) is kept as it is,
-// blanks included.
-Cell Unpadded(Cell cell)
-{
-    if (cell.empty() || LoadedView().Contains(cell.data()))
-        return cell;
-    const size_t begin = cell.find_first_not_of(' ');
-    if (begin == Cell::npos)
-        return Cell();
-    return cell.substr(begin, cell.find_last_not_of(' ') - begin + 1);
-}
-
 // The form keyed by field names: each edit by the key of its EditText, each cell by the key
 // of its column.
 class NamedJson : public Json {
@@ -313,7 +300,7 @@ public:
             if (i)
                 o.Raw(", ");
             Key(columns[i].key);
-            o.JsonText(Unpadded(row[i]));
+            o.JsonText(UnpaddedCell(row[i]));
         }
     }
     // [{row}, ...] from a producer of rows, each row a unit.
@@ -453,4 +440,14 @@ bool WriteJson(const FileDump& d, DumpOutput& o)
         o.Raw(", \"truncated\": true");
     o.Raw("}\n");
     return whole;
+}
+
+Cell UnpaddedCell(Cell cell)
+{
+    if (cell.empty() || LoadedView().Contains(cell.data()))
+        return cell;
+    const size_t begin = cell.find_first_not_of(' ');
+    if (begin == Cell::npos)
+        return Cell();
+    return cell.substr(begin, cell.find_last_not_of(' ') - begin + 1);
 }

@@ -275,6 +275,10 @@ bool DumpOutput::Keep(size_t mark)
 bool DumpOutput::Flush()
 {
     size_t at = 0;
+    if (m_memory && m_size) {
+        m_memory->append(m_data.get(), m_size);
+        at = m_size;
+    }
     while (!m_failed && at < m_size) {
         const ssize_t n = ::write(m_fd, m_data.get() + at, m_size - at);
         if (n < 0 && errno == EINTR)

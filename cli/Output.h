@@ -25,6 +25,8 @@
 class DumpOutput {
 public:
     explicit DumpOutput(int fd) : m_fd(fd) {}
+    // Written out into `memory` instead of a file (the Python module's JSON).
+    explicit DumpOutput(std::string& memory) : m_fd(-1), m_memory(&memory) {}
     ~DumpOutput() { Flush(); }
     DumpOutput(const DumpOutput&) = delete;
     DumpOutput& operator=(const DumpOutput&) = delete;
@@ -110,6 +112,7 @@ private:
     void Reserve(size_t size);
 
     int m_fd;
+    std::string* m_memory = nullptr;
     std::unique_ptr<char[]> m_data;
     size_t m_size = 0;
     size_t m_capacity = 0;

@@ -2,7 +2,11 @@
 
 #include "platform/win32/kernel.h"
 
+#ifdef KV_IMAGE_STATE_PER_THREAD
+thread_local ImageState image_state_detail::current;
+#else
 ImageState image_state_detail::current;
+#endif
 
 const FileView& LoadedView() { return image_state_detail::current.view; }
 
@@ -15,3 +19,13 @@ void ReplaceImageState(const ImageState& next)
 }
 
 void EmptyImageState() { ReplaceImageState(ImageState()); }
+
+LentImageState::LentImageState(const ImageState& lent) { image_state_detail::current = lent; }
+LentImageState::~LentImageState() { image_state_detail::current = ImageState(); }
+
+ImageState TakeImageState()
+{
+    ImageState taken = image_state_detail::current;
+    image_state_detail::current = ImageState();
+    return taken;
+}

@@ -37,10 +37,46 @@ void ReplaceImageState(const ImageState& next);
 // Sets every member to 0 and releases the view.
 void EmptyImageState();
 
+// A state borrowed for a while by a caller that owns its view (the Python module, whose
+// images each keep their own): the thread's image state is `lent` until the scope ends, and
+// then empty again; neither view is unmapped by it.
+class LentImageState {
+public:
+    explicit LentImageState(const ImageState& lent);
+    ~LentImageState();
+    LentImageState(const LentImageState&) = delete;
+    LentImageState& operator=(const LentImageState&) = delete;
+};
+// The state the last load put in place, taken over by the caller: the image state is empty
+// again and the view is the caller's to unmap.
+ImageState TakeImageState();
+
 namespace image_state_detail {
-extern ImageState current;  // written only by the two functions above
+#ifdef KV_IMAGE_STATE_PER_THREAD
+extern thread_local ImageState current;  // written only by the functions above
+#else
+extern ImageState current;  // written only by the functions above
+#endif
 }
 
+#ifdef KV_IMAGE_STATE_PER_THREAD
+// The library form gives every thread an image state of its own, so that images can be read
+// side by side: the names read the calling thread's (a reference bound once would keep the
+// first thread's).
+#define KV_CURRENT_IMAGE_MEMBER(m) \
+    (static_cast<const decltype(image_state_detail::current.m)&>(image_state_detail::current.m))
+#define g_pDosHeader KV_CURRENT_IMAGE_MEMBER(pDosHeader)
+#define g_pNtHeaders KV_CURRENT_IMAGE_MEMBER(pNtHeaders)
+#define g_pFileHeader KV_CURRENT_IMAGE_MEMBER(pFileHeader)
+#define g_pOptionalHeader KV_CURRENT_IMAGE_MEMBER(pOptionalHeader)
+#define g_pSectionHeaders KV_CURRENT_IMAGE_MEMBER(pSectionHeaders)
+#define g_pImportDescriptors KV_CURRENT_IMAGE_MEMBER(pImportDescriptors)
+#define g_pExportDirectory KV_CURRENT_IMAGE_MEMBER(pExportDirectory)
+#define g_dwImportSectionVA KV_CURRENT_IMAGE_MEMBER(dwImportSectionVA)
+#define g_dwImportSectionRaw KV_CURRENT_IMAGE_MEMBER(dwImportSectionRaw)
+#define g_dwExportSectionVA KV_CURRENT_IMAGE_MEMBER(dwExportSectionVA)
+#define g_dwExportSectionRaw KV_CURRENT_IMAGE_MEMBER(dwExportSectionRaw)
+#else
 // The process-wide names, read-only.
 inline const DosHeaderBytes* const& g_pDosHeader = image_state_detail::current.pDosHeader;
 inline const IMAGE_NT_HEADERS32* const& g_pNtHeaders = image_state_detail::current.pNtHeaders;
@@ -53,3 +89,4 @@ inline const DWORD& g_dwImportSectionVA = image_state_detail::current.dwImportSe
 inline const DWORD& g_dwImportSectionRaw = image_state_detail::current.dwImportSectionRaw;
 inline const DWORD& g_dwExportSectionVA = image_state_detail::current.dwExportSectionVA;
 inline const DWORD& g_dwExportSectionRaw = image_state_detail::current.dwExportSectionRaw;
+#endif

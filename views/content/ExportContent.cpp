@@ -39,7 +39,7 @@ EditTexts ExportEdits()
     };
 }
 
-void ForEachExportRow(RowSink sink, uint64_t stringLimit)
+void ForEachExportRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
 {
     const IMAGE_EXPORT_DIRECTORY* e = g_pExportDirectory;
     if (!e || !g_pOptionalHeader)
@@ -52,7 +52,7 @@ void ForEachExportRow(RowSink sink, uint64_t stringLimit)
     const uint64_t names = FileOffset(e->AddressOfNames);
     const uint64_t functions = FileOffset(e->AddressOfFunctions);
     CString ordinalText, addressText, offsetText;
-    for (uint64_t i = 0; i < e->NumberOfNames; ++i) {
+    for (uint64_t i = firstRow; i < e->NumberOfNames; ++i) {
         WORD n = 0;
         DWORD nameRva = 0;
         if (!view.ReadWord(ordinals + 2 * i, n) || !view.ReadDword(names + 4 * i, nameRva))

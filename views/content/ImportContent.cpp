@@ -32,13 +32,13 @@ const IMAGE_IMPORT_DESCRIPTOR* Descriptor(uint64_t k)
 
 }  // namespace
 
-void ForEachImportDllRow(RowSink sink, uint64_t stringLimit)
+void ForEachImportDllRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
 {
     if (!g_pImportDescriptors)
         return;
     CString numbers[5];
     // Up to the first descriptor whose OriginalFirstThunk is 0, or the end of the file.
-    for (uint64_t k = 0;; ++k) {
+    for (uint64_t k = firstRow;; ++k) {
         const IMAGE_IMPORT_DESCRIPTOR* d = Descriptor(k);
         if (!d || d->OriginalFirstThunk == 0)
             return;
@@ -53,7 +53,7 @@ void ForEachImportDllRow(RowSink sink, uint64_t stringLimit)
     }
 }
 
-void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimit)
+void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimit, uint64_t firstRow)
 {
     const IMAGE_IMPORT_DESCRIPTOR* d = g_pImportDescriptors ? Descriptor(dllRow) : nullptr;
     if (!d)
@@ -63,7 +63,7 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
     // The lookup array (never FirstThunk), up to its zero entry or the end of the file.
     const uint64_t thunks = FileOffset(d->OriginalFirstThunk);
     DWORD thunk = 0;
-    for (uint64_t j = 0; view.ReadDword(thunks + 4 * j, thunk) && thunk != 0; ++j) {
+    for (uint64_t j = firstRow; view.ReadDword(thunks + 4 * j, thunk) && thunk != 0; ++j) {
         thunkText.Format(kCellFormat, thunk);
         Cell cells[3] = {thunkText.str()};
         if (thunk & IMAGE_ORDINAL_FLAG32) {

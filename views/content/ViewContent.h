@@ -118,16 +118,18 @@ extern const ColumnSpec kSectionColumns[6];
 void ForEachSectionRow(RowSink sink);
 
 // ---- import table view: one row per descriptor above; below, the rows a click on DLL row
-// `dllRow` shows (none for a row that does not exist).
+// `dllRow` shows (none for a row that does not exist). A producer given `firstRow` starts at
+// that row, as if the rows before it had been handed on (the caller has seen them).
 extern const ColumnSpec kImportDllColumns[6];
 extern const ColumnSpec kImportFunctionColumns[3];
-void ForEachImportDllRow(RowSink sink, uint64_t stringLimit = kWholeString);
-void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimit = kWholeString);
+void ForEachImportDllRow(RowSink sink, uint64_t stringLimit = kWholeString, uint64_t firstRow = 0);
+void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimit = kWholeString,
+                              uint64_t firstRow = 0);
 
 // ---- export table view: the edits 1000 to 1009, and one row per exported name.
 extern const ColumnSpec kExportColumns[4];
 EditTexts ExportEdits();
-void ForEachExportRow(RowSink sink, uint64_t stringLimit = kWholeString);
+void ForEachExportRow(RowSink sink, uint64_t stringLimit = kWholeString, uint64_t firstRow = 0);
 
 // ---- the rows gathered, for small tables and the tests
 using Row = std::vector<CString>;
