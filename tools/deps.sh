@@ -14,6 +14,7 @@ packages=(
   dpkg-dev file desktop-file-utils groff-base man-db
   pev binutils time libbenchmark-dev jq
   at-spi2-core dbus-daemon python3-pyatspi
+  pybind11-dev python3-dev python3-pytest python3-dask python3-distributed python3-pefile
 )
 
 missing=()
