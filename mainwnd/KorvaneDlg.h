@@ -9,8 +9,8 @@ public:
     ~CKorvaneDlg() override;
 
     HICON m_hIcon;
-    // The full path last chosen (in the file dialog, dropped on the window); set before the
-    // window opens, the file named on the command line, which opens with it.
+    // The path of the file last opened: chosen in the file dialog, dropped on the window, or
+    // named on the command line, which InitInstance puts here before the window opens it.
     CString m_strPath;
     // The painted caption's buttons and icon, in screen coordinates: rewritten by every caption
     // paint, read by the mouse handlers, empty until the first paint.

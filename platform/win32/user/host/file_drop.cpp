@@ -77,6 +77,9 @@ HWND FileDropTarget(QWindow* window, QPoint at)
 }
 
 class FileDropFilter : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
@@ -108,7 +111,7 @@ protected:
 
 void InstallFileDropFilter()
 {
-    qApp->installEventFilter(new FileDropFilter);
+    qApp->installEventFilter(new FileDropFilter(qApp));
 }
 
 }  // namespace kv::win
