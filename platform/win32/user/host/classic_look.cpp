@@ -1,5 +1,5 @@
 // The classic look: the toolkit's "Windows" style, the system colours as its palette, and the
-// installed faces that stand in for the Windows ones the templates name.
+// installed faces that stand in for the Windows ones the templates name; no theme of the desktop.
 #include <QApplication>
 #include <QFont>
 #include <QPainter>
@@ -123,6 +123,15 @@ QPalette ClassicPalette()
 }  // namespace
 
 namespace kv::win {
+
+void KeepTheDesktopThemeOut()
+{
+    // A desktop's theme for the toolkit (KDE's settings, GNOME's through GTK, qt6ct ...) would
+    // bring its icons, colours, fonts and style into the toolkit's dialogs: a dark one turns the
+    // file dialog's icons grey on grey. The program has its classic look everywhere, so the
+    // toolkit takes its plain theme, whatever the desktop or the user's settings ask.
+    qputenv("QT_QPA_PLATFORMTHEME", "generic");
+}
 
 void ApplyClassicLook()
 {

@@ -70,6 +70,7 @@ void InitializeGui(int& argc, char** argv)
 
     // Classic metrics are 96-DPI pixels: the program is scaled only as a whole.
     kv::win::FollowDesktopScale();
+    kv::win::KeepTheDesktopThemeOut();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     new QApplication(s_argc, s_argv.data());
     QApplication::setQuitOnLastWindowClosed(false);

@@ -38,6 +38,8 @@ QColor SystemColor(int index);
 QRect WorkArea();
 QRect WorkAreaOfMonitor(HMONITOR monitor);
 QPoint KeptOnWorkArea(const QRect& window, const QRect& area);
+// Before the toolkit starts: no theme of the desktop's for it.
+void KeepTheDesktopThemeOut();
 void ApplyClassicLook();
 // The classic caption's font: the sans face that stands for MS Sans Serif, bold.
 QFont CaptionFont();
