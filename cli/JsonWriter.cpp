@@ -2,6 +2,7 @@
 // UTF-8; keyed by the PE/COFF field names (--json), or by the windows' control ids with the
 // list rows as arrays of cells (--json=ids).
 #include <cstdio>
+#include <cstring>
 
 #include "cli/FileDump.h"
 #include "image/FileView.h"
@@ -34,12 +35,100 @@ size_t Utf8SequenceLength(std::string_view s)
     return 0;
 }
 
-// Each edit, list line and row is a unit of the output (see DumpOutput::Keep): once one does
-// not fit, the units after it are not written, and the brackets still close.
+// What ends a cut file's object, and a whole one.
+const std::string_view kMarker = ", \"truncated\": true}\n";
+const uint64_t kMarkerSize = kMarker.size();
+const std::string_view kWholeEnd = "}\n";
+
+// Every byte of a file's output lies in a unit (see DumpOutput::Keep): an edit, a list line,
+// a row, or the opening of a view or list with its key. The output never passes the limit:
+// a unit is kept when it fits together with what must follow it to close the output after a
+// cut (the brackets open after it, and the marker); such a unit is a point the output can be
+// cut at. A unit that fits only with what closes a whole output ("}\n" instead of the
+// marker) is kept too, in the buffer, for a file whose output ends within the marker's room;
+// should a unit after it not fit, the output goes back to the last point it can be cut at,
+// closes the brackets open there and ends with the marker, and nothing more is written.
 class Json {
 public:
-    explicit Json(DumpOutput& out) : o(out) {}
+    explicit Json(DumpOutput& out) : o(out) { o.ExactLimit(); }
     DumpOutput& o;
+
+    // The bytes written from `mark` on are complete and open what `closes` closes: false
+    // when they do not fit (the output is cut then).
+    bool Unit(size_t mark, std::string_view closes = {})
+    {
+        if (m_ended) {
+            o.TakeBack(mark);
+            return false;
+        }
+        const uint64_t open = m_open.size() + closes.size();
+        if (o.Fits(open + kMarkerSize)) {
+            m_open.append(closes.rbegin(), closes.rend());
+            if (!o.Keep(mark))
+                return false;
+            m_cutAt = o.Mark();
+            m_openAtCut = m_open;
+            return true;
+        }
+        if (o.Fits(open + kWholeEnd.size())) {
+            m_open.append(closes.rbegin(), closes.rend());
+            return true;
+        }
+        // Back to the last point the output can be cut at.
+        o.TakeBack(m_cutAt);
+        o.Raw(std::string(m_openAtCut.rbegin(), m_openAtCut.rend()));
+        o.Raw(kMarker);
+        m_ended = true;
+        return false;
+    }
+    // Closes what a unit opened.
+    void Close(std::string_view s)
+    {
+        if (m_ended)
+            return;
+        o.Raw(s);
+        m_open.resize(m_open.size() - s.size());
+    }
+
+    // {"path": ..., "load": ...: the file's first unit. A file that failed to load is that
+    // object whole, with `more` after its message; it is written only when it fits.
+    template <class More>
+    bool Begin(const FileDump& d, More&& more)
+    {
+        const size_t mark = o.Mark();
+        o.Raw('{');
+        Key("path");
+        Path(d.path);
+        o.Raw(", ");
+        Key("load");
+        if (!d.loaded) {
+            o.JsonText(d.load.str());
+            more();
+            o.Raw("}\n");
+            if (!o.Fits(0)) {
+                o.TakeBack(mark);
+                return false;
+            }
+            return o.Keep(mark);
+        }
+        o.JsonString("ok");
+        more();
+        if (!o.Fits(kMarkerSize)) {
+            o.TakeBack(mark);
+            return false;
+        }
+        m_begun = true;
+        return Unit(mark);
+    }
+    // Ends a loaded file's object: true when nothing of it was left out. When not even its
+    // first unit fitted, nothing of the file is written.
+    bool End()
+    {
+        if (!m_begun || m_ended)
+            return false;
+        o.Raw(kWholeEnd);
+        return true;
+    }
 
     // A path: bytes, normally UTF-8. A byte that is not part of a valid UTF-8 sequence is
     // written as the escape \udcXX (XX the byte): the lone surrogate that file-name decoders
@@ -78,76 +167,132 @@ public:
         o.Raw(digits);
     }
 
-    // {"id": text, ...}
-    void Edits(const EditTexts& edits)
+    // [, ]["key": ]OPEN, a unit, then what `body` writes, then CLOSE; nothing once the output
+    // is cut.
+    template <class Body>
+    void Nested(bool comma, const char* key, const char* open, const char* close, Body&& body)
     {
-        o.Raw('{');
-        bool first = true;
+        const size_t mark = o.Mark();
+        if (comma)
+            o.Raw(", ");
+        if (key)
+            Key(key);
+        o.Raw(open);
+        if (!Unit(mark, close))
+            return;
+        body();
+        Close(close);
+    }
+    // , "key": {...} for a view, or , "key": null when it is absent.
+    template <class Body>
+    void View(const char* key, bool present, const char* open, const char* close, Body&& body)
+    {
+        if (present) {
+            Nested(true, key, open, close, body);
+            return;
+        }
+        const size_t mark = o.Mark();
+        o.Raw(", ");
+        Key(key);
+        o.Raw("null");
+        Unit(mark);
+    }
+    // The guards, by `keyOf` of each button: null or the message, each a unit.
+    template <class KeyOf>
+    void Guards(const FileDump& d, KeyOf&& keyOf)
+    {
+        Nested(true, "guards", "{", "}", [&] {
+            bool first = true;
+            for (const auto& [button, failure] : d.guards) {
+                const size_t mark = o.Mark();
+                if (!first)
+                    o.Raw(", ");
+                Key(keyOf(button));
+                if (failure)
+                    o.JsonText(failure);
+                else
+                    o.Raw("null");
+                if (!Unit(mark))
+                    return;
+                first = false;
+            }
+        });
+    }
+
+    // "id": text, ... or "key": text, ... (by `keyOf` of each edit), each a unit, in an object
+    // already open; `first`: whether nothing precedes them in it, and after them.
+    template <class KeyOf>
+    void Edits(const EditTexts& edits, bool& first, KeyOf&& keyOf)
+    {
         for (const EditText& e : edits) {
             const size_t mark = o.Mark();
             if (!first)
                 o.Raw(", ");
-            Key(e.id);
+            Key(keyOf(e));
             o.JsonText(e.text.str());
-            if (!o.Keep(mark))
-                break;
+            if (!Unit(mark))
+                return;
             first = false;
         }
-        o.Raw('}');
+    }
+    // The units of a list, in a list already open: `write` writes one item.
+    template <class Produce, class Write>
+    void Items(Produce&& produce, Write&& write)
+    {
+        bool first = true;
+        produce([&](const RowCells& row) {
+            const size_t mark = o.Mark();
+            if (!first)
+                o.Raw(", ");
+            write(row);
+            first = false;
+            return Unit(mark);
+        });
+    }
+
+private:
+    std::string m_open;       // what closes the brackets open, innermost last, reversed
+    size_t m_cutAt = 0;       // the last point the output can be cut at, in the buffer
+    std::string m_openAtCut;  // m_open there
+    bool m_begun = false;     // the first unit was written
+    bool m_ended = false;     // cut, closed and marked: nothing more is written
+};
+
+int IdOf(const EditText& e) { return e.id; }
+
+// The form by ids: a row is the array of its cells, as the window shows them.
+class IdJson : public Json {
+public:
+    using Json::Json;
+
+    void Edits(const EditTexts& edits)
+    {
+        bool first = true;
+        Json::Edits(edits, first, IdOf);
     }
     void Lines(const std::vector<CString>& lines)
     {
-        o.Raw('[');
-        bool first = true;
-        for (const CString& line : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
             const size_t mark = o.Mark();
-            if (!first)
-                o.Raw(", ");
-            o.JsonText(line.str());
-            if (!o.Keep(mark))
-                break;
-            first = false;
-        }
-        o.Raw(']');
-    }
-    void Cells(const RowCells& row)
-    {
-        o.Raw('[');
-        for (size_t i = 0; i < row.count; ++i) {
             if (i)
                 o.Raw(", ");
-            o.JsonText(row[i]);
+            o.JsonText(lines[i].str());
+            if (!Unit(mark))
+                return;
         }
-        o.Raw(']');
     }
-    // [[cells], ...] from a producer of rows, each row a unit.
     template <class Produce>
-    void RowList(Produce&& produce)
+    void Rows(Produce&& produce)
     {
-        o.Raw('[');
-        bool first = true;
-        produce([this, &first](const RowCells& row) {
-            const size_t mark = o.Mark();
-            if (!first)
-                o.Raw(", ");
-            Cells(row);
-            first = false;
-            return o.Keep(mark);
+        Items(produce, [this](const RowCells& row) {
+            o.Raw('[');
+            for (size_t i = 0; i < row.count; ++i) {
+                if (i)
+                    o.Raw(", ");
+                o.JsonText(row[i]);
+            }
+            o.Raw(']');
         });
-        o.Raw(']');
-    }
-    // , "key": value, or null when the view is absent; nothing at all once the output is cut.
-    template <class Write>
-    void View(const char* key, bool present, Write&& write)
-    {
-        if (o.Cut())
-            return;
-        o.Raw(", ");
-        Key(key);
-        if (present)
-            write();
-        else
-            o.Raw("null");
     }
 };
 
@@ -155,92 +300,40 @@ public:
 
 bool WriteJsonIds(const FileDump& d, DumpOutput& o)
 {
-    Json j(o);
-    o.Raw('{');
-    j.Key("path");
-    j.Path(d.path);
-    o.Raw(", ");
-    j.Key("load");
-    if (!d.loaded) {
-        o.JsonText(d.load.str());
-        o.Raw("}\n");
-        return true;
-    }
-    o.JsonString("ok");
-
-    j.View("summary", true, [&] { j.Edits(d.summary); });
-    j.View("guards", true, [&] {
-        o.Raw('{');
-        bool first = true;
-        for (const auto& [button, failure] : d.guards) {
-            if (!first)
-                o.Raw(", ");
-            first = false;
-            j.Key(button);
-            if (failure)
-                o.JsonText(failure);
-            else
-                o.Raw("null");
-        }
-        o.Raw('}');
+    IdJson j(o);
+    if (!d.loaded)
+        return j.Begin(d, [] {});
+    if (!j.Begin(d, [] {}))
+        return false;
+    const auto edits = [&j](const EditTexts& texts) { return [&j, &texts] { j.Edits(texts); }; };
+    j.View("summary", true, "{", "}", edits(d.summary));
+    j.Guards(d, [](int button) { return button; });
+    j.View("dos", d.dos.has_value(), "{", "}", [&] { j.Edits(*d.dos); });
+    j.View("file_header", d.fileHeader.has_value(), "{", "}", [&] { j.Edits(*d.fileHeader); });
+    j.View("optional", d.optional.has_value(), "{", "}", [&] {
+        j.Nested(false, "edits", "{", "}", [&] { j.Edits(d.optional->edits); });
+        j.Nested(true, "directories", "[", "]", [&] { j.Lines(d.optional->directoryLines); });
     });
-    j.View("dos", d.dos.has_value(), [&] { j.Edits(*d.dos); });
-    j.View("file_header", d.fileHeader.has_value(), [&] { j.Edits(*d.fileHeader); });
-    j.View("optional", d.optional.has_value(), [&] {
-        o.Raw('{');
-        j.Key("edits");
-        j.Edits(d.optional->edits);
-        if (o.Cut()) {
-            o.Raw('}');
-            return;
-        }
-        o.Raw(", ");
-        j.Key("directories");
-        j.Lines(d.optional->directoryLines);
-        o.Raw('}');
-    });
-    j.View("sections", d.sections, [&] { j.RowList(ForEachSectionRow); });
-    j.View("imports", d.imports, [&] {
-        o.Raw('{');
-        j.Key("dlls");
-        j.RowList([](RowSink sink) { ForEachImportDllRow(sink); });
-        if (o.Cut()) {
-            o.Raw('}');
-            return;
-        }
-        o.Raw(", ");
-        j.Key("functions");
-        o.Raw('[');
+    j.View("sections", d.sections, "[", "]", [&] { j.Rows(ForEachSectionRow); });
+    j.View("imports", d.imports, "{", "}", [&] {
+        j.Nested(false, "dlls", "[", "]", [&] { j.Rows([](RowSink sink) { ForEachImportDllRow(sink); }); });
         // What a click on each DLL row shows, row by row.
-        uint64_t k = 0;
-        ForEachImportDllRow([&](const RowCells&) {
-            if (k)
-                o.Raw(", ");
-            j.RowList([k](RowSink sink) { ForEachImportFunctionRow(k, sink); });
-            ++k;
-            return !o.Cut();
+        j.Nested(true, "functions", "[", "]", [&] {
+            uint64_t k = 0;
+            ForEachImportDllRow([&](const RowCells&) {
+                j.Nested(k != 0, nullptr, "[", "]",
+                         [&] { j.Rows([k](RowSink sink) { ForEachImportFunctionRow(k, sink); }); });
+                ++k;
+                return !o.Cut();
+            });
         });
-        o.Raw("]}");
     });
-    j.View("exports", d.exports.has_value(), [&] {
-        o.Raw('{');
-        j.Key("edits");
-        j.Edits(*d.exports);
-        if (o.Cut()) {
-            o.Raw('}');
-            return;
-        }
-        o.Raw(", ");
-        j.Key("rows");
-        j.RowList([](RowSink sink) { ForEachExportRow(sink); });
-        o.Raw('}');
+    j.View("exports", d.exports.has_value(), "{", "}", [&] {
+        j.Nested(false, "edits", "{", "}", [&] { j.Edits(*d.exports); });
+        j.Nested(true, "rows", "[", "]", [&] { j.Rows([](RowSink sink) { ForEachExportRow(sink); }); });
     });
-    j.View("metadata", true, [&] { j.Edits(d.metadata); });
-    const bool whole = !o.Cut();
-    if (!whole)
-        o.Raw(", \"truncated\": true");
-    o.Raw("}\n");
-    return whole;
+    j.View("metadata", true, "{", "}", edits(d.metadata));
+    return j.End();
 }
 
 namespace {
@@ -264,34 +357,19 @@ const char* ViewKey(int button)
     }
 }
 
+const char* KeyOf(const EditText& e) { return e.key; }
+
 // The form keyed by field names: each edit by the key of its EditText, each cell by the key
 // of its column.
 class NamedJson : public Json {
 public:
     using Json::Json;
 
-    // "key": text, ... each a unit, inside an object already open; `first`: whether nothing
-    // precedes them in it, and after them. False once the output is cut.
-    bool Members(const EditTexts& edits, bool& first)
-    {
-        for (const EditText& e : edits) {
-            const size_t mark = o.Mark();
-            if (!first)
-                o.Raw(", ");
-            Key(e.key);
-            o.JsonText(e.text.str());
-            if (!o.Keep(mark))
-                return false;
-            first = false;
-        }
-        return true;
-    }
+    void Edits(const EditTexts& edits, bool& first) { Json::Edits(edits, first, KeyOf); }
     void Object(const EditTexts& edits)
     {
-        o.Raw('{');
         bool first = true;
-        Members(edits, first);
-        o.Raw('}');
+        Edits(edits, first);
     }
     // "key": cell, ... by the columns' keys.
     void Cells(const ColumnSpec* columns, const RowCells& row)
@@ -303,27 +381,18 @@ public:
             o.JsonText(UnpaddedCell(row[i]));
         }
     }
-    // [{row}, ...] from a producer of rows, each row a unit.
+    // {row}, ... from a producer of rows, in a list already open.
     template <class Produce>
     void Rows(const ColumnSpec* columns, Produce&& produce)
     {
-        o.Raw('[');
-        bool first = true;
-        produce([&](const RowCells& row) {
-            const size_t mark = o.Mark();
-            if (!first)
-                o.Raw(", ");
+        Items(produce, [this, columns](const RowCells& row) {
             o.Raw('{');
             Cells(columns, row);
             o.Raw('}');
-            first = false;
-            return o.Keep(mark);
         });
-        o.Raw(']');
     }
     void DataDirectory(const std::vector<DataDirectoryTexts>& directories)
     {
-        o.Raw('[');
         for (size_t i = 0; i < directories.size(); ++i) {
             const size_t mark = o.Mark();
             if (i)
@@ -340,16 +409,14 @@ public:
             Key("Size");
             o.JsonText(directories[i].size.str());
             o.Raw('}');
-            if (!o.Keep(mark))
-                break;
+            if (!Unit(mark))
+                return;
         }
-        o.Raw(']');
     }
-    // [{DLL, "functions": [{function}, ...]}, ...]: a DLL's own cells are a unit, then each
-    // of its functions, produced while it is written.
+    // {DLL, "functions": [{function}, ...]}, ...: a DLL's own cells with the opening of its
+    // functions are a unit, then each of its functions, produced while it is written.
     void Imports()
     {
-        o.Raw('[');
         uint64_t k = 0;
         ForEachImportDllRow([&](const RowCells& dll) {
             const size_t mark = o.Mark();
@@ -359,14 +426,14 @@ public:
             Cells(kImportDllColumns, dll);
             o.Raw(", ");
             Key("functions");
-            if (!o.Keep(mark))
+            o.Raw('[');
+            if (!Unit(mark, "]}"))
                 return false;
             Rows(kImportFunctionColumns, [k](RowSink sink) { ForEachImportFunctionRow(k, sink); });
-            o.Raw('}');
+            Close("]}");
             ++k;
             return !o.Cut();
         });
-        o.Raw(']');
     }
 };
 
@@ -375,71 +442,39 @@ public:
 bool WriteJson(const FileDump& d, DumpOutput& o)
 {
     NamedJson j(o);
-    o.Raw('{');
-    j.Key("path");
-    j.Path(d.path);
-    o.Raw(", ");
-    j.Key("load");
-    if (!d.loaded) {
-        o.JsonText(d.load.str());
-        o.Raw(", ");
-        j.Key("reason");
-        o.JsonString(d.reason);
-        o.Raw("}\n");
-        return true;
-    }
-    o.JsonString("ok");
-    if (d.pe32Plus)
-        o.Raw(", \"pe32plus_read_as_pe32\": true");
-
-    j.View("summary", true, [&] { j.Object(d.summary); });
-    j.View("guards", true, [&] {
-        o.Raw('{');
-        bool first = true;
-        for (const auto& [button, failure] : d.guards) {
-            if (!first)
-                o.Raw(", ");
-            first = false;
-            j.Key(ViewKey(button));
-            if (failure)
-                o.JsonText(failure);
-            else
-                o.Raw("null");
+    const auto more = [&] {
+        if (!d.loaded) {
+            o.Raw(", ");
+            j.Key("reason");
+            o.JsonString(d.reason);
+        } else if (d.pe32Plus) {
+            o.Raw(", \"pe32plus_read_as_pe32\": true");
         }
-        o.Raw('}');
-    });
-    j.View("dos", d.dos.has_value(), [&] { j.Object(*d.dos); });
-    j.View("file_header", d.fileHeader.has_value(), [&] { j.Object(*d.fileHeader); });
-    j.View("optional", d.optional.has_value(), [&] {
-        o.Raw('{');
+    };
+    if (!d.loaded)
+        return j.Begin(d, more);
+    if (!j.Begin(d, more))
+        return false;
+    const auto object = [&j](const EditTexts& texts) { return [&j, &texts] { j.Object(texts); }; };
+    j.View("summary", true, "{", "}", object(d.summary));
+    j.Guards(d, ViewKey);
+    j.View("dos", d.dos.has_value(), "{", "}", [&] { j.Object(*d.dos); });
+    j.View("file_header", d.fileHeader.has_value(), "{", "}", [&] { j.Object(*d.fileHeader); });
+    j.View("optional", d.optional.has_value(), "{", "}", [&] {
         bool first = true;
-        if (j.Members(d.optional->edits, first)) {
-            if (!first)
-                o.Raw(", ");
-            j.Key("DataDirectory");
-            j.DataDirectory(d.optional->directories);
-        }
-        o.Raw('}');
+        j.Edits(d.optional->edits, first);
+        j.Nested(!first, "DataDirectory", "[", "]", [&] { j.DataDirectory(d.optional->directories); });
     });
-    j.View("sections", d.sections, [&] { j.Rows(kSectionColumns, ForEachSectionRow); });
-    j.View("imports", d.imports, [&] { j.Imports(); });
-    j.View("exports", d.exports.has_value(), [&] {
-        o.Raw('{');
+    j.View("sections", d.sections, "[", "]", [&] { j.Rows(kSectionColumns, ForEachSectionRow); });
+    j.View("imports", d.imports, "[", "]", [&] { j.Imports(); });
+    j.View("exports", d.exports.has_value(), "{", "}", [&] {
         bool first = true;
-        if (j.Members(*d.exports, first)) {
-            if (!first)
-                o.Raw(", ");
-            j.Key("functions");
-            j.Rows(kExportColumns, [](RowSink sink) { ForEachExportRow(sink); });
-        }
-        o.Raw('}');
+        j.Edits(*d.exports, first);
+        j.Nested(!first, "functions", "[", "]",
+                 [&] { j.Rows(kExportColumns, [](RowSink sink) { ForEachExportRow(sink); }); });
     });
-    j.View("metadata", true, [&] { j.Object(d.metadata); });
-    const bool whole = !o.Cut();
-    if (!whole)
-        o.Raw(", \"truncated\": true");
-    o.Raw("}\n");
-    return whole;
+    j.View("metadata", true, "{", "}", object(d.metadata));
+    return j.End();
 }
 
 Cell UnpaddedCell(Cell cell)

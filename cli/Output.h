@@ -67,6 +67,16 @@ public:
     bool Keep(size_t mark);
     // Whether a unit of the current file was taken back.
     bool Cut() const { return m_cut; }
+    // For a writer that keeps back itself what closes its output after a cut (the JSON
+    // writers): the units may then fill the file's limit to its last byte, and the writer
+    // tests with Fits what must follow them, and takes back with TakeBack what does not fit.
+    void ExactLimit() { m_fileLimit = m_limit; }
+    bool Fits(uint64_t more) const { return m_limit == 0 || FileBytes() + more <= m_limit; }
+    void TakeBack(size_t mark)
+    {
+        m_size = mark;
+        m_cut = true;
+    }
 
     // Counting the fixed parts: what is written from BeginMeasure on is taken back by
     // EndMeasure, which returns its size. Nothing is written out in between.

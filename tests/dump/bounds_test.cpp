@@ -7,9 +7,12 @@
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -257,4 +260,83 @@ TEST(DumpBounds, AListLineOf400MBIsNotHeld)
     EXPECT_EQ(run.err, "korvane-dump: " + list + ":1: skipped: a line longer than a path can be (PATH_MAX, 4096 bytes)\n");
     EXPECT_EQ(run.tail.rfind("{\"path\": \"" + good + "\", \"load\": \"ok\"", 0), 0u) << run.tail.substr(0, 200);
     EXPECT_LT(run.peakKiB, 24 * 1024);
+}
+
+namespace {
+
+// DLLs without one function each: every empty list is bytes of the output around no row.
+PeBuilder EmptyFunctionLists(int count)
+{
+    PeBuilder pe;
+    pe.AddSection(".idata", 0x2000, 0x20000, 0x400, 0x20000);
+    std::vector<ImportDll> dlls;
+    for (int k = 0; k < count; ++k)
+        dlls.push_back({"D" + std::to_string(k) + ".dll", {}});
+    pe.AddImports(0x2000, dlls);
+    return pe;
+}
+
+}  // namespace
+
+// The limit counts every byte of a file's JSON: the path, the keys and brackets around empty
+// lists, what closes a cut object and its marker. Whatever the limit, the output is at most
+// that, one line of valid JSON ending with the marker when cut, or nothing at all when not
+// even the path and the marker fit.
+TEST(DumpBounds, EveryByteOfAFilesJsonIsWithinTheLimit)
+{
+    ASSERT_EQ(std::system("command -v jq >/dev/null"), 0) << "jq is one of the test packages";
+    TempDir dir;
+    std::string folder = dir.File("");
+    for (int depth = 0; depth < 4; ++depth) {
+        folder += std::string(200, 'd') + "/";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
+    }
+    const struct {
+        const char* name;
+        std::string path;
+    } files[] = {
+        {"a long path", SampleDll().Write(folder + "sample.dll")},
+        {"empty function lists", EmptyFunctionLists(1000).Write(dir.File("empty-lists.dll"))},
+        {"many exports", ManyExports(300).Write(dir.File("many.dll"))},
+    };
+    const std::string marker = ", \"truncated\": true}\n";
+    for (const auto& f : files) {
+        for (const char* form : {"--json", "--json=ids"}) {
+            SCOPED_TRACE(std::string(f.name) + " " + form);
+            const CountedRun whole = DumpCounted({form, "--max-output=0", f.path}, dir);
+            ASSERT_EQ(whole.status, 0) << whole.err;
+            ASSERT_EQ(whole.bytes, whole.tail.size());
+            const uint64_t full = whole.bytes;
+            const uint64_t least = std::string("{\"path\": \"\", \"load\": \"ok\"").size() + f.path.size() + marker.size();
+            std::vector<uint64_t> limits = {1, least - 1, least, least + 1, full - 1, full, full + 1};
+            for (uint64_t k = 1; k < 24; ++k)
+                limits.push_back(least + (full - least) * k / 24);
+            for (const uint64_t limit : limits) {
+                SCOPED_TRACE("--max-output " + std::to_string(limit));
+                const CountedRun run = DumpCounted({form, "--max-output", std::to_string(limit), f.path}, dir);
+                EXPECT_LE(run.bytes, limit);
+                if (limit >= full) {
+                    EXPECT_EQ(run.status, 0) << run.err;
+                    EXPECT_EQ(run.tail, whole.tail);
+                    continue;
+                }
+                EXPECT_EQ(run.status, 3) << run.err;
+                EXPECT_TRUE(EndsWith(run.err, "output truncated at the limit of " + std::to_string(limit) +
+                                                  " bytes (--max-output)\n"))
+                    << run.err;
+                if (limit < least) {
+                    EXPECT_EQ(run.bytes, 0u) << run.tail;
+                    continue;
+                }
+                EXPECT_TRUE(EndsWith(run.tail, marker)) << run.tail.substr(run.tail.size() - std::min<size_t>(200, run.tail.size()));
+                EXPECT_EQ(run.tail.find('\n'), run.tail.size() - 1) << "one line";
+                const std::string json = dir.File("cut.json");
+                std::ofstream(json, std::ios::binary) << run.tail;
+                EXPECT_EQ(std::system(("jq -e .path '" + json + "' >/dev/null").c_str()), 0) << run.tail.substr(0, 300);
+                if (limit == least) {
+                    EXPECT_EQ(run.tail, "{\"path\": \"" + f.path + "\", \"load\": \"ok\"" + marker);
+                }
+            }
+        }
+    }
 }
