@@ -53,6 +53,17 @@ void SpeakTheProgramsLanguage()
         QCoreApplication::installTranslator(translator);
 }
 
+// The program places, shapes and stacks its own windows, as only X11 lets a client do: where an
+// X display is named it runs there, in a Wayland session on the session's X server too (a native
+// Wayland client could do none of it). The toolkit's own choice, where no X display answers, is
+// the fallback; a platform the user names (the variable, or -platform) stays.
+void PreferTheX11Platform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
+}
+
 }  // namespace
 
 void InitializeGui(int& argc, char** argv)
@@ -72,6 +83,7 @@ void InitializeGui(int& argc, char** argv)
     kv::win::FollowDesktopScale();
     kv::win::KeepTheDesktopThemeOut();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    PreferTheX11Platform();
     new QApplication(s_argc, s_argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
 

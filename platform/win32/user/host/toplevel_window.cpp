@@ -352,14 +352,16 @@ private:
 bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry,
                            QWidget* (*createControl)(WindowRecord& rec, QWidget* frame))
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    // An owned window is a dialog to the toolkit: only then does it tell the window manager
+    // whose window it is (transient for the owner: kept above it, minimised with it).
+    Qt::WindowFlags flags = (ownerFrame ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint;
     if (rec.exStyle & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
     if (rec.exStyle & WS_EX_TOOLWINDOW)
         flags |= Qt::Tool;
     auto* frame = new FrameWidget(rec.hwnd, ownerFrame, flags);
-    frame->setGeometry(geometry);
     rec.widget = frame;
+    SetTopLevelGeometry(rec, geometry);
     rec.top = std::make_unique<TopLevelState>();
     rec.top->reportedPos = geometry.topLeft();
     rec.top->reportedSize = geometry.size();
@@ -380,6 +382,21 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     ResizeSurface(rec);
     LayoutTopLevel(rec);
     return true;
+}
+
+void SetTopLevelGeometry(WindowRecord& rec, const QRect& geometry)
+{
+    QWidget* frame = rec.widget;
+    // Without a sizing border the size is the program's alone: the window manager learns it as
+    // equal least and greatest sizes, and offers neither resizing nor maximising.
+    const bool fixedSize = !(rec.style & WS_THICKFRAME);
+    if (fixedSize && geometry.size() != frame->size()) {
+        frame->setMinimumSize(0, 0);
+        frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    frame->setGeometry(geometry);
+    if (fixedSize)
+        frame->setFixedSize(geometry.size());
 }
 
 QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient)

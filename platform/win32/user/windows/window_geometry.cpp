@@ -132,8 +132,12 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flag
         rec->top->reportedPos = pos;
         rec->top->reportedSize = size;
     }
-    if (moved || resized)
-        widget->setGeometry(QRect(pos, size));
+    if (moved || resized) {
+        if (rec->top)
+            SetTopLevelGeometry(*rec, QRect(pos, size));
+        else
+            widget->setGeometry(QRect(pos, size));
+    }
     if (rec->top && (resized || (flags & SWP_FRAMECHANGED))) {
         ResizeSurface(*rec);
         LayoutTopLevel(*rec);

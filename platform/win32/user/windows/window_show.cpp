@@ -39,6 +39,7 @@ void Minimize(WindowRecord& rec)
     rec.style |= WS_MINIMIZE | WS_VISIBLE;
     rec.client->hide();
     rec.widget->setWindowState(rec.widget->windowState() | Qt::WindowMinimized);
+    TellWindowManagerBeforeShow(rec);
     rec.widget->show();
     EraseClientArea(hWnd);
     SendSize(hWnd, SIZE_MINIMIZED);
@@ -170,6 +171,7 @@ BOOL ShowWindow(HWND hWnd, int cmd)
         rec->style |= WS_VISIBLE;
         if (cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE)
             rec->widget->setAttribute(Qt::WA_ShowWithoutActivating);
+        TellWindowManagerBeforeShow(*rec);
         rec->widget->show();
         rec->widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
         PaintShownWindow(hWnd);

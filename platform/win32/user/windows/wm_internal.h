@@ -98,6 +98,12 @@ struct TopLevelState {
 // false when it could not.
 bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry,
                            QWidget* (*createControl)(WindowRecord& rec, QWidget* frame));
+// Moves and sizes a top-level window's frame; the window manager learns the size limits its
+// style sets.
+void SetTopLevelGeometry(WindowRecord& rec, const QRect& geometry);
+// Right before a top-level window is shown: what a window manager must know of it by then that
+// the toolkit does not tell (window_manager_hints.cpp; nothing without an X11 display).
+void TellWindowManagerBeforeShow(const WindowRecord& rec);
 // The widget of a child window of a program's class: its mouse input becomes messages.
 QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient);
 // Places the client area and the overlay after a size or style change.
