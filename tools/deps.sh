@@ -15,7 +15,6 @@ packages=(
   pev binutils time libbenchmark-dev jq
   at-spi2-core dbus-daemon python3-pyatspi
   pybind11-dev python3-dev python3-pytest python3-dask python3-distributed python3-pefile
-  libxcb1-dev
   # the on-screen tests' desktops: window managers, a Wayland session with Xwayland
   openbox xfwm4 weston xwayland qt6-wayland wmctrl x11-utils
 )
