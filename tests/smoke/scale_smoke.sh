@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a 200% desktop (Xft.dpi 192 in the X resources) beside the same desktop
 # at 96 DPI: with a sample file loaded, the main window and the import table view at 2x are
-# their 1x screenshots enlarged whole pixels at a time, pixel for pixel; the file dialog and a
-# message box are twice their 1x size. Keeps the screenshots in BUILD/smoke/scale.
+# their 1x screenshots enlarged whole pixels at a time, pixel for pixel, also after a click on a
+# row; the file dialog and a message box are twice their 1x size. Keeps the screenshots in
+# BUILD/smoke/scale.
 #   scale_smoke.sh KORVANE SAMPLE_TOOL BUILD_DIR
 set -euo pipefail
 korvane=$1
@@ -86,6 +87,9 @@ run() {  # scale
   local view
   view=$(other_window)
   [ -n "$view" ] || fail "no import table view at ${s}x"
+  sleep 0.5
+  # A click on the second DLL fills the lower list with its functions: rows repainted in parts.
+  xdotool mousemove --window "$view" $((40 * s)) $((76 * s)) click 1
   sleep 0.5
   rest
   import -window "$view" "$out/import-view-$s.png"
