@@ -7,13 +7,14 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
 #include "platform/win32/kernel.h"
+#include "res/texts.h"
 
 namespace {
 
-const char kOpenFailed[] = "打开文件失败";
-const char kMappingFailed[] = "创建文件映射失败";
-const char kViewFailed[] = "映射文件视图到地址空间失败";
-const char kNotPe[] = "不是有效的PE文件";
+using kv::texts::kMappingFailed;
+using kv::texts::kNotPe;
+using kv::texts::kOpenFailed;
+using kv::texts::kViewFailed;
 
 // The NT headers as this program reads every file: 32-bit layouts, the section table right
 // after a 224-byte optional header whatever SizeOfOptionalHeader says.
