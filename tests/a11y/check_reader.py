@@ -53,6 +53,11 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
+def press(acc):
+    action = acc.queryAction()
+    action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+
+
 def click(acc):
     x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
@@ -132,8 +137,8 @@ try:
     groups = [m.description for m in mores]
     check(len(mores) == 6 and len(set(groups)) == 6 and all(groups), f"the six MORE buttons are told apart: {groups}")
 
-    # The export view, opened with a click where the reader says its MORE button lies.
-    click(next(m for m in mores if m.description == "导出表"))
+    # The export view, opened by the button's press action: it answers at once, the view opens.
+    press(next(m for m in mores if m.description == "导出表"))
     view = tree.window(app, pyatspi.ROLE_DIALOG, "输出表详细信息")
     check(True, "the export view is a dialog named by its caption")
     table = wait_for("the export list", lambda: find_all(view, lambda a: a.getRole() == pyatspi.ROLE_TABLE))[0]
@@ -171,7 +176,7 @@ try:
     wait_for("the export view to close", lambda: not any(
         k is not None and k.name == "输出表详细信息" for k in tree.children(app)))
     about = next(a for a in find_all(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "ABOUT"))
-    click(about)
+    press(about)
     first_line = re.search(r'\{50, 30, "([^"]*)"\}', open(about_source, encoding="utf-8").read()).group(1)
     window = tree.window(app, pyatspi.ROLE_DIALOG)
     check(window.name.split("\n")[0] == first_line and window.name.count("\n") == 7,

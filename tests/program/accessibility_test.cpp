@@ -281,3 +281,35 @@ TEST(Accessibility, AListIsNamedByTheLabelBeforeItUnlessAnotherControlStandsBetw
         }
     });
 }
+
+TEST(Accessibility, APushButtonPressedFromAReaderActsAsAClickWithoutKeepingTheReaderWaiting)
+{
+    WithLoadedMainWindow([&](ProgramHarness&, HWND main) {
+        std::string opened;
+        kv::testing::SetModalHook([&](HWND view) {
+            opened = WindowText(view);
+            EndDialog(view, IDOK);
+        });
+        QAccessibleInterface* more = Accessible(GetDlgItem(main, IDC_MORE_EXPORTS));
+        ASSERT_NE(more->actionInterface(), nullptr);
+        EXPECT_EQ(more->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(opened, "") << "the press returns before the view it opens has ended";
+        kv::testing::ProcessEvents(100);
+        EXPECT_EQ(opened, "输出表详细信息");
+        kv::testing::SetModalHook(nullptr);
+
+        // A disabled button is not pressed.
+        opened.clear();
+        kv::testing::SetModalHook([&](HWND view) {
+            opened = WindowText(view);
+            EndDialog(view, IDOK);
+        });
+        EnableWindow(GetDlgItem(main, IDC_MORE_EXPORTS), FALSE);
+        more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        kv::testing::ProcessEvents(100);
+        EXPECT_EQ(opened, "");
+        EXPECT_TRUE(more->state().disabled);
+        kv::testing::SetModalHook(nullptr);
+    });
+}

@@ -1,14 +1,16 @@
 // The windows as a screen reader meets them, shaped as Windows' accessibility shapes the same
-// windows: a top-level window is a frame (a dialog when it is owned or no application window)
-// named by its caption, with the painted caption's buttons as push buttons; the surface shown
-// above the controls is no part of the tree; an edit is named by the label on its row and a
-// push button described by the group box around it; a list view is a table (accessible_list.cpp).
-// The toolkit's own interfaces serve every other widget.
+// windows: a top-level window is a frame named by its caption (a dialog when it is one or has
+// a dialog's frame, unless it is the application's own window), with the painted caption's
+// buttons as push buttons; the surface shown above the controls is no part of the tree; an
+// edit is named by the label on its row; a push button is described by the group box around
+// it and pressed as a click presses it; a list view is a table (accessible_list.cpp). The
+// toolkit's own interfaces serve every other widget.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QWindow>
 #include <array>
@@ -213,6 +215,54 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
 };
 
+// A push button: the toolkit's button, but pressed from a screen reader through its window,
+// posted, as a click does not run inside the reader's request: a button that opens a modal
+// dialog would keep the reader waiting until the dialog ends.
+class PushButtonAccessible final : public QAccessibleWidget {
+public:
+    PushButtonAccessible(QAbstractButton* button, HWND hWnd)
+        : QAccessibleWidget(button, QAccessible::Button), m_hwnd(hWnd)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
+            QString name = Button()->text();
+            name.remove(QLatin1Char('&'));
+            return name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = Button()->isDown();
+        if (const auto* push = qobject_cast<const QPushButton*>(Button()))
+            s.defaultButton = push->isDefault();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (Button()->isEnabled())
+            PostMessageA(m_hwnd, BM_CLICK, 0, 0);
+    }
+
+private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    HWND m_hwnd;
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -228,6 +278,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return new IgnoredAccessible(w);
     if (w == rec->client && rec->className == WC_LISTVIEWA)
         return NewListViewAccessible(w, hWnd);
+    if (auto* push = qobject_cast<QPushButton*>(w); push && w == rec->client)
+        return new PushButtonAccessible(push, hWnd);
     return nullptr;
 }
 
