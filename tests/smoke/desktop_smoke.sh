@@ -226,6 +226,12 @@ extents=$(xwininfo -shape -id "$about" | awk '/Window shape extents:/ {print $4}
 [ -n "$extents" ] && [ "${extents%%+*}" != "${aw}x$ah" ] || fail "the About window ${aw}x$ah is not shaped ($extents)"
 sleep 1  # for the screenshot: weston composes a moment later
 shot about
+# On the screen, the desktop between and around the letters, not a black rectangle (weston
+# ignores X shapes). xfwm4's compositor paints a black desktop of its own.
+if [ "$kind" != xfwm4 ]; then
+  black=$(convert "$out/about.png" -fill white +opaque '#000000' -colorspace gray -format '%[fx:round((1-mean)*w*h)]' info:)
+  [ "$black" -lt $((aw * ah / 10)) ] || fail "the About window shows $black black pixels around its letters"
+fi
 key Escape
 wait_for 5 normal_and_viewable "$main" || fail "ESC left the main window $(wm_state "$main"), $(xwininfo -id "$main" | grep 'Map State')"
 about_up && fail "the About window is still up after ESC"

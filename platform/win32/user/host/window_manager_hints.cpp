@@ -11,6 +11,7 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
+#include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -84,6 +85,11 @@ void TellWindowManagerBeforeShow(const WindowRecord& rec)
     xcb_connection_t* c = X11Connection();
     if (!c)
         return;
+    // A compositor that ignores X shapes (weston's, wlroots') shows a shaped window's whole
+    // rectangle, black where the shape left nothing drawn; with an alpha channel, the pixels
+    // outside the shape stay transparent there. Only before the window exists.
+    if (!rec.widget->testAttribute(Qt::WA_WState_Created) && gdi::WindowShape(rec.widget))
+        rec.widget->setAttribute(Qt::WA_TranslucentBackground);
     const auto window = xcb_window_t(rec.widget->winId());
     if (!(rec.style & WS_MINIMIZE))
         MapNormal(c, window);
