@@ -14,10 +14,9 @@ bool EditTextBuilder::Append(std::string_view piece)
     const size_t room = 2 * (kEditTextLimit - m_chars) - pending;
     m_text.append(piece.substr(0, std::min(piece.size(), room)));
     while (m_counted < m_text.size() && !Full()) {
-        const bool lead = kv::IsLeadByte(static_cast<unsigned char>(m_text[m_counted]));
-        if (lead && m_counted + 1 == m_text.size())
+        if (m_counted + 1 == m_text.size() && kv::IsLeadByte(static_cast<unsigned char>(m_text[m_counted])))
             break;  // its trail byte may begin the next piece
-        m_counted += lead && kv::IsTrailByte(static_cast<unsigned char>(m_text[m_counted + 1])) ? 2 : 1;
+        m_counted += kv::CharBytesAt(m_text, m_counted);
         ++m_chars;
     }
     if (Full())

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/win32/byteview.h"
+#include "platform/win32/codepage.h"
 
 class FileView : public kv::ByteView {
 public:
@@ -23,6 +24,13 @@ public:
     {
         return std::string_view(reinterpret_cast<const char*>(Base()) + (offset < Size() ? offset : 0),
                                 static_cast<size_t>(StringLength(offset, limit)));
+    }
+    // The string at `offset` as TextAt reads it, cut after `chars` characters of the code page
+    // (a list cell's), never inside a double-byte character.
+    std::string_view CharsAt(uint64_t offset, uint64_t chars) const
+    {
+        const std::string_view text = TextAt(offset, chars < UINT64_MAX / 2 ? 2 * chars : UINT64_MAX);
+        return text.substr(0, kv::BytesOfChars(text, chars < SIZE_MAX ? static_cast<size_t>(chars) : SIZE_MAX));
     }
     // The string at `offset` as an edit shows it: cut at what the edit shows (image/EditText.h),
     // so that no more of it is read or copied.

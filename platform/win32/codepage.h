@@ -23,6 +23,26 @@ namespace kv {
 // double-byte character; any other byte is a character of its own.
 inline bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 inline bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+// The bytes of the character that begins text[at..]: 2 for a lead byte with a trail byte
+// after it, else 1, as the conversions below read them.
+inline size_t CharBytesAt(std::string_view text, size_t at)
+{
+    return at + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[at])) &&
+                   IsTrailByte(static_cast<unsigned char>(text[at + 1]))
+               ? 2
+               : 1;
+}
+// The bytes of the first `chars` characters of `text` (all of it when it has no more): a text
+// cut there never ends in half a double-byte character.
+inline size_t BytesOfChars(std::string_view text, size_t chars)
+{
+    if (text.size() <= chars)
+        return text.size();  // a character takes at least a byte
+    size_t at = 0;
+    for (size_t n = 0; n < chars && at < text.size(); ++n)
+        at += CharBytesAt(text, at);
+    return at;
+}
 
 // Code-page text to UTF-8. 0x80 is the euro sign and 0xFF U+F8F5; a lead byte (0x81-0xFE)
 // with a trail byte (0x40-0x7E, 0x80-0xFE) is one character, every such pair being defined

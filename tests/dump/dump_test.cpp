@@ -292,6 +292,27 @@ TEST(Dump, ReadableTextUsesTheWindowsLabels)
         EXPECT_TRUE(Has(run.out, std::string(line) + "\n")) << line << "\n" << run.out;
 }
 
+// The dump prints a string of the file whole, where a list cell keeps 259 characters: a long
+// Chinese export name, in both forms.
+TEST(Dump, ALongChineseExportNameIsPrintedWhole)
+{
+    std::string name;
+    for (int i = 0; i < 300; ++i)
+        name += "\xD6\xD0";  // one character of code page 936, two bytes
+    const std::string utf8 = kv::AnsiToUtf8(name);
+    TempDir dir;
+    PeBuilder pe;
+    pe.AddSection(".edata", 0x1000, 0x1000, 0x400, 0x1000, 0x40000040);
+    pe.AddExports(0x1000, {"zh.dll", 0, 1, {0x1100}, {{name, 0}}});
+    const std::string path = pe.Write(dir.File("zh.dll"));
+    const DumpRun text = Dump({path}, dir);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(Has(text.out, "\t" + utf8 + "\n")) << text.out;
+    const DumpRun json = Dump({"--json", path}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(Has(json.out, "\"" + utf8 + "\"")) << json.out;
+}
+
 TEST(Dump, JsonEscapesWhatAStringInTheFileMayHold)
 {
     // A DLL name with a quote, a backslash, a line break and a byte that is not valid in the

@@ -245,6 +245,9 @@ TEST_F(ListViewTest, ACellKeepsTheFirst259Characters)
         {"x" + wide, "x" + wide.substr(0, 2 * 258)},
         {std::string(258, 'c') + "\x81", std::string(258, 'c') + "\x81"},  // a lone lead byte at the end
         {std::string(258, 'd') + dbcs + "e", std::string(258, 'd') + dbcs},
+        // A lead byte before a byte that cannot trail it is a character of its own, as the
+        // conversion reads it.
+        {std::string(258, 'f') + "\x81 g", std::string(258, 'f') + "\x81"},
     };
     for (const Case& c : cases) {
         m_list.SetItemText(0, 1, c.text.c_str());

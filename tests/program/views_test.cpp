@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <iterator>
+
 #include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
@@ -164,6 +166,43 @@ TEST(Views, ExportNamesEndAtTheirZeroByteTheCellsLimitOrTheFile)
             EXPECT_EQ(rows[1][3], longName.substr(0, 259));
             EXPECT_EQ(rows[2][3], "Zed");
             EXPECT_EQ(rows[2][0], "2");
+        },
+        pe);
+}
+
+// A name in Chinese is cut after its 259th character, never inside one: the content reads a
+// list cell's characters, not its bytes, so a 150-character name (300 bytes) shows whole.
+TEST(Views, ChineseExportNamesAreCutAfterTheCellsCharactersNeverInsideOne)
+{
+    const std::string zhong = "\xD6\xD0";  // one character of code page 936, two bytes
+    std::string chinese150, chinese300;
+    for (int i = 0; i < 300; ++i)
+        (i < 150 ? chinese150 : chinese300) += zhong;
+    chinese300 = chinese150 + chinese300;
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {chinese150, chinese150},
+        {chinese300, chinese300.substr(0, 2 * 259)},
+        {"N" + chinese300, "N" + chinese300.substr(0, 2 * 258)},
+    };
+    kv::fixtures::Exports exports;
+    exports.dllName = "zh.dll";
+    for (const Case& c : cases) {
+        exports.functions.push_back(0x1100 + 0x10 * DWORD(exports.names.size()));
+        exports.names.push_back({c.name, WORD(exports.names.size())});
+    }
+    PeBuilder pe;
+    pe.AddSection(".edata", 0x1000, 0x1000, 0x400, 0x1000, 0x40000040);
+    pe.AddExports(0x1000, exports);
+    WithView(
+        IDC_MORE_EXPORTS,
+        [&](HWND view) {
+            const auto rows = ListRows(GetDlgItem(view, IDC_LIST_EXPORTS), 4);
+            ASSERT_EQ(rows.size(), std::size(cases));
+            for (size_t i = 0; i < std::size(cases); ++i)
+                EXPECT_EQ(rows[i][3], cases[i].shown) << i;
         },
         pe);
 }

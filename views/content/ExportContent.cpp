@@ -58,7 +58,7 @@ void ForEachExportRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
         if (!view.ReadWord(ordinals + 2 * i, n) || !view.ReadDword(names + 4 * i, nameRva))
             return;
         ordinalText.Format("%d", n);
-        Cell cells[4] = {ordinalText.str(), Cell(), Cell(), view.TextAt(FileOffset(nameRva), stringLimit)};
+        Cell cells[4] = {ordinalText.str(), Cell(), Cell(), view.CharsAt(FileOffset(nameRva), stringLimit)};
         DWORD address = 0;
         if (n < e->NumberOfFunctions && view.ReadDword(functions + 4 * uint64_t(n), address)) {
             addressText.Format("%p", address);

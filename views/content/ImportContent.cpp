@@ -43,7 +43,7 @@ void ForEachImportDllRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
         if (!d || d->OriginalFirstThunk == 0)
             return;
         const DWORD values[5] = {d->OriginalFirstThunk, d->TimeDateStamp, d->ForwarderChain, d->Name, d->FirstThunk};
-        Cell cells[6] = {LoadedView().TextAt(FileOffset(d->Name), stringLimit)};
+        Cell cells[6] = {LoadedView().CharsAt(FileOffset(d->Name), stringLimit)};
         for (int c = 0; c < 5; ++c) {
             numbers[c].Format(kCellFormat, values[c]);
             cells[c + 1] = numbers[c].str();
@@ -80,7 +80,7 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
                 hintText.Format(kCellFormat, hint);
                 cells[1] = hintText.str();
             }
-            cells[2] = view.TextAt(entry + 2, stringLimit);
+            cells[2] = view.CharsAt(entry + 2, stringLimit);
         }
         if (!sink({cells, 3}))
             return;

@@ -11,6 +11,7 @@
 
 #include "platform/mfc/cstring.h"
 #include "platform/win32/byteview.h"
+#include "platform/win32/listcell.h"
 
 // An edit of a window: its id, the key korvane-dump's JSON names it by (the PE/COFF field it
 // shows), the label beside it and its text.
@@ -73,10 +74,10 @@ private:
     bool (*m_call)(void*, const RowCells&);
 };
 
-// Strings read from the file are cut after this many bytes when a producer is given it: a
-// list cell of the common controls shows no more than its first 259 characters, so the
-// windows need no more, while korvane-dump prints a string whole.
-constexpr uint64_t kListCellChars = 259;
+// A producer given a string limit cuts the strings read from the file after that many
+// characters of the code page, never inside a double-byte character: the windows give a list
+// cell's (kListCellChars), since a cell keeps no more, while korvane-dump prints them whole.
+using kv::kListCellChars;
 constexpr uint64_t kWholeString = UINT64_MAX;
 
 // ---- main window

@@ -14,16 +14,6 @@ constexpr size_t kTolerableGarbage = 1024 * 1024;
 
 }  // namespace
 
-size_t ShownLengthOfLongText(const char* text)
-{
-    size_t at = 0;
-    for (int chars = 0; chars < kMaxCellChars && text[at] != '\0'; ++chars) {
-        const unsigned char c = (unsigned char)text[at];
-        at += (c >= 0x81 && c <= 0xFE && text[at + 1] != '\0') ? 2 : 1;
-    }
-    return at;
-}
-
 ListCells::Chunk ListCells::NewChunk(int columns)
 {
     Cell* cells = static_cast<Cell*>(std::malloc((size_t)kChunkRows * (size_t)columns * sizeof(Cell)));

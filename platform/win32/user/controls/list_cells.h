@@ -14,21 +14,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/codepage.h"
+#include "platform/win32/listcell.h"
+
 namespace kv::win {
 
-// Common controls show at most this many characters of an item; a cell keeps no more.
-constexpr int kMaxCellChars = 259;
-
-// The length in bytes of the first kMaxCellChars characters of a zero-terminated string in
-// the program's code page (936: a lead byte 0x81-0xFE and the byte after it are one character).
-size_t ShownLengthOfLongText(const char* text);
+// The length in bytes of the first kv::kListCellChars characters of a zero-terminated string
+// in the program's code page.
 inline size_t ShownTextLength(const char* text)
 {
     if (text == nullptr)
         return 0;
-    // Up to kMaxCellChars bytes are never more characters than a cell keeps.
-    const size_t bytes = strnlen(text, kMaxCellChars + 1);
-    return bytes <= kMaxCellChars ? bytes : ShownLengthOfLongText(text);
+    // No more than two bytes a character.
+    return BytesOfChars(std::string_view(text, strnlen(text, 2 * kListCellChars)), kListCellChars);
 }
 
 class ListCells {
@@ -54,7 +52,7 @@ public:
     // A column of empty cells before `col`, or the cells of column `col` gone, in every row.
     void SetColumns(int columns, int insertedAt, int removedAt);
 
-    // The first kMaxCellChars characters of `text` (nullptr: empty) become the cell's text.
+    // The first kListCellChars characters of `text` (nullptr: empty) become the cell's text.
     void Set(int row, int col, const char* text)
     {
         Cell& cell = At(row, col);
@@ -81,7 +79,7 @@ public:
     void SetMarked(int row, bool marked) { At(row, 0).mark = marked ? 1 : 0; }
 
 private:
-    // A cell's text is at most 2 * kMaxCellChars bytes: its length and room fit in 16 bits.
+    // A cell's text is at most 2 * kListCellChars bytes: its length and room fit in 16 bits.
     struct Cell {
         char* text;
         uint16_t length;
