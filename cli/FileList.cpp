@@ -191,7 +191,7 @@ bool VisitList(std::FILE* list, const std::string& name, const PathVisitor& visi
         for (size_t at = 0; at < static_cast<size_t>(n);) {
             const char* begin = chunk + at;
             const char* newline = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(n) - at));
-            const size_t length = (newline ? newline : chunk + n) - begin;
+            const size_t length = static_cast<size_t>((newline ? newline : chunk + n) - begin);
             nul = nul || std::memchr(begin, '\0', length) != nullptr;
             tooLong = tooLong || line.size() + length > longest;
             if (!tooLong)

@@ -121,7 +121,7 @@ public:
 };
 
 // The tables whose rows share the limit, in the order WriteViews writes them.
-uint64_t TableCount(const FileDump& d) { return (d.sections ? 1 : 0) + (d.imports ? 2 : 0) + (d.exports ? 1 : 0); }
+uint64_t TableCount(const FileDump& d) { return (d.sections ? 1u : 0u) + (d.imports ? 2u : 0u) + (d.exports ? 1u : 0u); }
 
 // Everything but the marker of a cut file.
 void WriteViews(const FileDump& d, Text& t)

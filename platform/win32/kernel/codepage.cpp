@@ -151,7 +151,8 @@ bool TakeEscape(std::string_view s, size_t i, uint32_t& index)
 {
     if (s.size() - i < 4)
         return false;
-    const unsigned char b0 = s[i], b1 = s[i + 1], b2 = s[i + 2], b3 = s[i + 3];
+    const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]),
+               b2 = static_cast<unsigned char>(s[i + 2]), b3 = static_cast<unsigned char>(s[i + 3]);
     if (!IsLeadByte(b0) || b1 < 0x30 || b1 > 0x39 || !IsLeadByte(b2) || b3 < 0x30 || b3 > 0x39)
         return false;
     index = (b0 - 0x81) * 12600u + (b1 - 0x30) * 1260u + (b2 - 0x81) * 10u + (b3 - 0x30);

@@ -83,10 +83,11 @@ std::u16string Utf8ToUtf16(const std::string& in)
     std::u16string out;
     for (size_t i = 0; i < in.size();) {
         const unsigned char b = static_cast<unsigned char>(in[i]);
-        const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        const bool valid = b < 0x80 || (b >> 5) == 0x6 || (b >> 4) == 0xE || (b >> 3) == 0x1E;
+        const size_t extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : 3;
         char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + extra < in.size();
-        for (int k = 1; ok && k <= extra; ++k) {
+        bool ok = valid && i + extra < in.size();
+        for (size_t k = 1; ok && k <= extra; ++k) {
             const unsigned char t = static_cast<unsigned char>(in[i + k]);
             ok = (t & 0xC0) == 0x80;
             c = (c << 6) | (t & 0x3F);
