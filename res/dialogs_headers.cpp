@@ -2,6 +2,7 @@
 // read-only edit per field beside a label with the field's standard name.
 #include "res/dialog_template.h"
 #include "res/resource.h"
+#include "res/texts.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using kv::res::ViewTemplate;
 // Label k is followed by edit 999 + k, so "e_cblp:" comes before edit 1001 although edit 1002
 // stands beside it: the tab order among the edits follows their ids, not the screen.
 const DialogItemTemplate kDosItems[] = {
-    Control(IDOK, "BUTTON", "确定", 112, 151, 34, 12, kOkButton),
+    Control(IDOK, "BUTTON", kv::texts::kOkButtonText, 112, 151, 34, 12, kOkButton),
     Control(-1, "BUTTON", "", 6, 7, 194, 161, kGroupBox),
     Control(-1, "STATIC", "e_magic:", 14, 19, 34, 8, kLabel),
     Control(1000, "EDIT", "", 54, 17, 40, 12, kLeftField),
@@ -60,7 +61,7 @@ const DialogItemTemplate kDosItems[] = {
 };
 
 const DialogItemTemplate kFileItems[] = {
-    Control(IDOK, "BUTTON", "确定", 56, 134, 43, 14, kOkButton),
+    Control(IDOK, "BUTTON", kv::texts::kOkButtonText, 56, 134, 43, 14, kOkButton),
     Control(-1, "STATIC", "Machine:", 18, 18, 75, 8, kCentredLabel),
     Control(-1, "STATIC", "NumberOfSections:", 18, 35, 75, 8, kCentredLabel),
     Control(-1, "STATIC", "TimeDateStamp:", 18, 52, 75, 8, kCentredLabel),
@@ -80,7 +81,7 @@ const DialogItemTemplate kFileItems[] = {
 
 // Two columns of fifteen rows, 15 units apart; each label is followed by its edit.
 const DialogItemTemplate kOptionalItems[] = {
-    Control(IDOK, "BUTTON", "确定", 152, 295, 50, 14, kOkButton),
+    Control(IDOK, "BUTTON", kv::texts::kOkButtonText, 152, 295, 50, 14, kOkButton),
     Control(-1, "STATIC", "Magic:", 18, 21, 103, 8, kCentredLabel),
     Control(1000, "EDIT", "", 128, 19, 49, 12, kCentredField),
     Control(-1, "STATIC", "MajorLinkerVersion:", 18, 36, 103, 8, kCentredLabel),
@@ -142,15 +143,15 @@ const DialogItemTemplate kOptionalItems[] = {
     Control(-1, "STATIC", "NumberOfRvaAndSizes:", 189, 186, 103, 8, kCentredLabel),
     Control(1029, "EDIT", "", 299, 184, 49, 12, kCentredField),
     Control(-1, "BUTTON", "", 15, 11, 338, 280, kGroupBox),
-    Control(-1, "STATIC", "数据目录", 191, 201, 52, 8, kLabel),
+    Control(-1, "STATIC", kv::texts::kDirectoryListLabel, 191, 201, 52, 8, kLabel),
     // No LBS_SORT: the data-directory lines stay in the order they are added.
     Control(IDC_LIST_DIRECTORIES, "LISTBOX", "", 191, 212, 156, 73,
             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT),
 };
 
-const DialogTemplate kDosDialog = ViewTemplate("DOS头详细信息", 207, 179, kDosItems);
-const DialogTemplate kFileDialog = ViewTemplate("文件头详细信息", 170, 163, kFileItems);
-const DialogTemplate kOptionalDialog = ViewTemplate("可选头详细信息", 370, 321, kOptionalItems);
+const DialogTemplate kDosDialog = ViewTemplate(kv::texts::kDosCaption, 207, 179, kDosItems);
+const DialogTemplate kFileDialog = ViewTemplate(kv::texts::kFileHeaderCaption, 170, 163, kFileItems);
+const DialogTemplate kOptionalDialog = ViewTemplate(kv::texts::kOptionalCaption, 370, 321, kOptionalItems);
 
 const bool kRegistered = (RegisterDialogResource(IDD_DOS_HEADER, &kDosDialog),
                           RegisterDialogResource(IDD_FILE_HEADER, &kFileDialog),

@@ -2,9 +2,10 @@
 # Fuzzes for a given time on N cores:  tests/fuzz/run.sh SECONDS [CORES] [FUZZER...]
 # Builds the GUI-free libraries and the fuzzers with clang into build-fuzz/ (once, then
 # incrementally), writes the seed corpus with the fixture writer, runs each fuzzer once over
-# it, then runs each fuzzer (image_fuzzer and version_fuzzer by default) for SECONDS on CORES
-# processes. Each fuzzer's corpus grows in build-fuzz/fuzz/NAME/corpus across runs; a finding
-# is kept in build-fuzz/fuzz/NAME/ and fails the run. Prints each fuzzer's executions and
+# it and checks this build's dump of it against tests/golden/expected/, then runs each fuzzer
+# (image_fuzzer and version_fuzzer by default) for SECONDS on CORES processes. Each fuzzer's
+# corpus grows in build-fuzz/fuzz/NAME/corpus across runs; a finding is kept in
+# build-fuzz/fuzz/NAME/ and fails the run. Prints each fuzzer's executions and
 # coverage at the end.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,8 +28,9 @@ cmake --build "$build" >/dev/null
 seeds="$build/fuzz/seeds"
 rm -rf "$seeds" && mkdir -p "$seeds"
 "$build/tests/fuzz/kv_fuzz_seeds" "$seeds"
-# First each fuzzer once over the seeds: a known input that fails is a regression.
-(cd "$build" && ctest --output-on-failure >/dev/null) || { echo "a fuzzer fails on the seed corpus (ctest in $build)"; exit 1; }
+# First each fuzzer once over the seeds (a known input that fails is a regression), and the
+# golden check of this build's dump.
+(cd "$build" && ctest --output-on-failure >/dev/null) || { echo "a fuzzer fails on the seed corpus, or the dump differs from tests/golden/expected/ (ctest in $build)"; exit 1; }
 
 status=0
 for fuzzer in "${fuzzers[@]}"; do

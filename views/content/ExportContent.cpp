@@ -1,14 +1,15 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
 #include "res/resource.h"
+#include "res/texts.h"
 #include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kExportColumns[4] = {
-    {"NameOrdinal", "序号", 60},
+    {"NameOrdinal", kv::texts::kOrdinalColumn, 60},
     {"VirtualAddress", "Virtual  Address", 90},
     {"RawAddress", "RAW  Address", 85},
-    {"Name", "函数名", 255},
+    {"Name", kv::texts::kFunctionNameColumn, 255},
 };
 
 namespace {
@@ -26,16 +27,16 @@ EditTexts ExportEdits()
         return {};
     const int first = IDC_FIRST_FIELD;
     return {
-        {first + 0, "VirtualAddress", "输出表偏移:", HexField(g_pOptionalHeader->DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress)},
-        {first + 1, "Characteristics", "特征值:", HexField(e->Characteristics)},
-        {first + 2, "Base", "基址:", HexField(e->Base)},
-        {first + 3, "Name", "名称(RVA):", HexField(e->Name)},
-        {first + 4, "NameString", "名称字串:", LoadedView().EditTextAt(FileOffset(e->Name))},
-        {first + 5, "NumberOfFunctions", "函数数量:", HexField(e->NumberOfFunctions)},
-        {first + 6, "NumberOfNames", "函数名数量:", HexField(e->NumberOfNames)},
-        {first + 7, "AddressOfFunctions", "函数地址:", HexField(e->AddressOfFunctions)},
-        {first + 8, "AddressOfNames", "函数名称地址:", HexField(e->AddressOfNames)},
-        {first + 9, "AddressOfNameOrdinals", "函数名序号地址:", HexField(e->AddressOfNameOrdinals)},
+        {first + 0, "VirtualAddress", kv::texts::kExportOffsetLabel, HexField(g_pOptionalHeader->DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress)},
+        {first + 1, "Characteristics", kv::texts::kExportCharacteristicsLabel, HexField(e->Characteristics)},
+        {first + 2, "Base", kv::texts::kExportBaseLabel, HexField(e->Base)},
+        {first + 3, "Name", kv::texts::kExportNameRvaLabel, HexField(e->Name)},
+        {first + 4, "NameString", kv::texts::kExportNameLabel, LoadedView().EditTextAt(FileOffset(e->Name))},
+        {first + 5, "NumberOfFunctions", kv::texts::kFunctionCountLabel, HexField(e->NumberOfFunctions)},
+        {first + 6, "NumberOfNames", kv::texts::kNameCountLabel, HexField(e->NumberOfNames)},
+        {first + 7, "AddressOfFunctions", kv::texts::kFunctionsAddressLabel, HexField(e->AddressOfFunctions)},
+        {first + 8, "AddressOfNames", kv::texts::kNamesAddressLabel, HexField(e->AddressOfNames)},
+        {first + 9, "AddressOfNameOrdinals", kv::texts::kOrdinalsAddressLabel, HexField(e->AddressOfNameOrdinals)},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
 #include "res/resource.h"
+#include "res/texts.h"
 #include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
@@ -120,8 +121,6 @@ EditTexts DosHeaderContent()
 }
 
 EditTexts FileHeaderContent() { return FieldTexts(g_pFileHeader, kFileHeaderFields); }
-
-const char kDirectoryListLabel[] = "数据目录";
 
 namespace {
 

@@ -1,20 +1,21 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
+#include "res/texts.h"
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kImportDllColumns[6] = {
-    {"Name", "DLL名称", 80},
+    {"Name", kv::texts::kDllNameColumn, 80},
     {"OriginalFirstThunk", "OriginalFirstThunk", 100},
-    {"TimeDateStamp", "日期时间标志", 90},
+    {"TimeDateStamp", kv::texts::kTimeDateStampColumn, 90},
     {"ForwarderChain", "ForwarderChain", 90},
-    {"NameRVA", "     名称(RVA)", 90},
+    {"NameRVA", kv::texts::kNameRvaColumn, 90},
     {"FirstThunk", "     FirstThunk", 90},
 };
 
 const ColumnSpec kImportFunctionColumns[3] = {
-    {"Thunk", "   Thunk 值", 90},
+    {"Thunk", kv::texts::kThunkColumn, 90},
     {"Hint", "         Hint", 90},
-    {"Name", "函数名", 360},
+    {"Name", kv::texts::kFunctionNameColumn, 360},
 };
 
 namespace {
@@ -68,7 +69,7 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
         Cell cells[3] = {thunkText.str()};
         if (thunk & IMAGE_ORDINAL_FLAG32) {
             const DWORD ordinal = thunk & ~IMAGE_ORDINAL_FLAG32;  // all 31 bits
-            ordinalText.Format("序号:%dd   %xh", static_cast<int>(ordinal), ordinal);
+            ordinalText.Format(kv::texts::kOrdinalFormat, static_cast<int>(ordinal), ordinal);
             cells[1] = "          ---";
             cells[2] = ordinalText.str();
         } else {

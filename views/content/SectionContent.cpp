@@ -1,14 +1,15 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
+#include "res/texts.h"
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kSectionColumns[6] = {
-    {"Name", "名称", 60},
+    {"Name", kv::texts::kSectionNameColumn, 60},
     {"VirtualAddress", "Virtual Address", 85},
     {"VirtualSize", "       V Size", 85},
     {"PointerToRawData", " RAW  Address", 85},
     {"SizeOfRawData", "    RAW Size", 85},
-    {"Characteristics", "       标志", 85},
+    {"Characteristics", kv::texts::kSectionFlagsColumn, 85},
 };
 
 void ForEachSectionRow(RowSink sink)

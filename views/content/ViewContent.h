@@ -12,6 +12,7 @@
 #include "platform/mfc/cstring.h"
 #include "platform/win32/byteview.h"
 #include "platform/win32/listcell.h"
+#include "res/texts.h"
 
 // An edit of a window: its id, the key korvane-dump's JSON names it by (the PE/COFF field it
 // shows), the label beside it and its text.
@@ -82,7 +83,7 @@ constexpr uint64_t kWholeString = UINT64_MAX;
 
 // ---- main window
 // The path edit's label, and the 18 summary fields, in the order they are written.
-extern const char kPathLabel[];
+inline constexpr const char* kPathLabel = kv::texts::kPathLabel;
 EditTexts SummaryContent();
 // The two fields the metadata worker writes after a load (1011, then 1008), with their labels.
 EditTexts MetadataContent(const CString& creationDate, const CString& fileVersion);
@@ -99,7 +100,7 @@ EditTexts DosHeaderContent();
 EditTexts FileHeaderContent();
 
 // ---- optional header view: 30 edits and the 64 lines of the data-directory list.
-extern const char kDirectoryListLabel[];
+inline constexpr const char* kDirectoryListLabel = kv::texts::kDirectoryListLabel;
 // One entry of DataDirectory: its name (the IMAGE_DIRECTORY_ENTRY_ constant's), and its two
 // fields as hex fields, as the list box's lines show them.
 struct DataDirectoryTexts {
