@@ -12,6 +12,7 @@ rm -rf "$out"
 mkdir -p "$out"
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/program_windows.sh"
 start_xvfb 1280x1024x24
 xsetroot -solid '#008080'
 fail() { echo "dark theme smoke: $*" >&2; import -window root "$out/failure.png" 2>/dev/null || true; exit 1; }
@@ -61,21 +62,6 @@ for icon in actions/go-previous actions/go-next actions/go-up actions/folder-new
   done
 done
 
-other_window() {  # the program's visible window other than the main window, once it shows
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class korvane 2>/dev/null | grep -vx "$main" | head -n 1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --class korvane 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 # A screenshot of the window once it is active (its caption blue, not grey), as the machine may
 # be slow to hand it the activation.
 shot() {  # window file
@@ -88,7 +74,7 @@ shot() {  # window file
 }
 browse() {  # presses "..." (its centre in the template: 271, 27 dialog units of 304 x 284)
   local mw mh
-  read -r mw mh <<<"$(xwininfo -id "$main" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+  read -r _ _ mw mh <<<"$(geometry "$main")"
   xdotool mousemove --window "$main" $((3 + 271 * (mw - 6) / 304)) $((22 + 27 * (mh - 25) / 284)) click 1
 }
 # The file dialog, the message box for a file that is not a PE file, and the main window with

@@ -12,6 +12,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/program_windows.sh"
 start_xvfb 2048x768x24
 xsetroot -solid '#008080'
 xrandr --setmonitor LEFT 1024/270x768/203+0+0 screen >/dev/null
@@ -26,10 +27,6 @@ sample="$out/sample.exe"
 not_pe="$out/not-pe.exe"
 echo "plain text" >"$not_pe"
 
-geometry() {  # window -> "x y width height"
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-                           /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 # Fails unless the window lies wholly on the right monitor.
 on_right_monitor() {  # window what
   local x y w h rx ry rw rh
@@ -38,25 +35,6 @@ on_right_monitor() {  # window what
   echo "monitors smoke: $2 at $x,$y ${w}x$h"
   [ "$x" -ge "$rx" ] && [ "$y" -ge "$ry" ] && [ $((x + w)) -le $((rx + rw)) ] && [ $((y + h)) -le $((ry + rh)) ] ||
     fail "$2 at $x,$y ${w}x$h is not wholly on the right monitor ($right)"
-}
-# The visible window of the program that is not the main window, once it shows.
-other_window() {
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class korvane 2>/dev/null | grep -vx "$main" | while read -r c; do
-      read -r _ _ cw _ <<<"$(geometry "$c")"
-      [ "$cw" -gt 100 ] && { echo "$c"; break; }
-    done)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --class korvane 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
 }
 # Presses the button of the main window under a point of its client area in dialog units (the
 # button's centre): the template's client area is 304 x 284 units below the caption.

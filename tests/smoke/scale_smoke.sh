@@ -13,6 +13,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/program_windows.sh"
 start_xvfb 2048x1536x24
 xsetroot -solid '#008080'
 
@@ -22,22 +23,7 @@ sample="$out/sample.exe"
 not_pe="$out/not-pe.exe"
 echo "plain text" >"$not_pe"
 
-size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-other_window() {  # the program's visible window other than the main window, once it shows
-  local w
-  for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --class korvane 2>/dev/null | grep -vx "$main" | head -n 1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-}
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --class korvane 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+size() { local w h; read -r _ _ w h <<<"$(geometry "$1")"; echo "${w}x$h"; }
 # Presses the button of the main window under a point of its client area in dialog units (the
 # button's centre): the template's client area is 304 x 284 units below the caption, whose
 # height and frame grow with the scale.
