@@ -2,7 +2,7 @@
 # Builds everything (installing what it needs) and runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-"$top/tools/deps.sh"
-"$top/tools/build.sh"
+"$top/tools/deps.sh" test
+"$top/tools/build.sh" test
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-sanitize"
-"$top/tools/deps.sh"
+"$top/tools/deps.sh" test
 if [ ! -f "$build/build.ninja" ]; then
   werror=OFF
   [ -n "${CI:-}" ] && werror=ON

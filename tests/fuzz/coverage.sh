@@ -5,7 +5,7 @@
 # seeds, and prints the coverage of the code they exercise.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-"$top/tools/deps.sh"
+"$top/tools/deps.sh" test
 build="$top/build-fuzz-coverage"
 if [ ! -f "$build/build.ninja" ]; then
   CXX=clang++-14 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

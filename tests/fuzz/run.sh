@@ -15,7 +15,7 @@ shift $(( $# < 2 ? $# : 2 ))
 fuzzers=("$@")
 [ ${#fuzzers[@]} -eq 0 ] && fuzzers=(image_fuzzer version_fuzzer)
 
-"$top/tools/deps.sh"
+"$top/tools/deps.sh" test
 build="$top/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   werror=OFF
