@@ -32,6 +32,12 @@ for f in usr/bin/korvane usr/bin/korvane-dump usr/share/applications/korvane.des
 done
 grep -q "MIT" "$root/usr/share/doc/korvane/copyright" || fail "copyright names no licence"
 
+# An install without the package strips the binaries as the package does.
+cmake --install "$build" --prefix "$out/local" >"$out/install.log" || fail "cmake --install failed"
+for f in korvane korvane-dump; do
+  file -b "$out/local/bin/$f" | grep -q ', stripped' || fail "cmake --install leaves $f unstripped: $(file -b "$out/local/bin/$f")"
+done
+
 # korvane-dump from the scratch root.
 dump=$root/usr/bin/korvane-dump
 [ "$("$dump" --version)" = "korvane-dump $version" ] || fail "--version prints '$("$dump" --version)'"
