@@ -1,7 +1,9 @@
 // The section, import and export views: their rows, the section-relative conversion, and
 // where a walk ends.
+#include "image/FileView.h"
 #include "tests/fixtures/ImageTest.h"
 #include "tests/fuzz/GuardedBuffer.h"
+#include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;
@@ -260,4 +262,72 @@ TEST(CellEnds, AZeroByteFollowsTheProducersCellsAndTheFilesStringsThatEndInIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EndsInZero(c.cell, file), c.endsInZero) << c.name;
+}
+
+// The cells' and fields' numbers are made by TextForm: each form writes what its printf form
+// writes, for every width of value and both signs.
+TEST(TextForms, EachFormWritesWhatItsPrintfFormWrites)
+{
+    const DWORD values[] = {0, 1, 9, 10, 0xF, 0x10, 0x1A3, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0x80000010, 0xFFFFFFFF};
+    for (const DWORD v : values) {
+        CString hex, decimal, blanks;
+        hex.Format("%p", v);
+        decimal.Format("%d", static_cast<int>(v));
+        blanks.Format("     %p", v);
+        EXPECT_EQ(TextForm().Hex(v).Copy(), hex) << v;
+        EXPECT_EQ(TextForm().Decimal(static_cast<int>(v)).Copy(), decimal) << v;
+        EXPECT_EQ(TextForm().Blanks(5).Hex(v).Copy(), blanks) << v;
+        EXPECT_EQ(HexField(v), hex);
+        // Made again in the same buffer, as a producer does row after row: nothing is left
+        // of the longer text before, and a zero byte follows.
+        TextForm reused;
+        reused.Literal("DataDirectory[").Decimal(-2147483647 - 1).Literal("]").Blanks(16).Hex(0xFFFFFFFF);
+        const std::string_view again = reused.Clear().Decimal(static_cast<int>(v)).Text();
+        EXPECT_EQ(std::string(again), decimal.str());
+        EXPECT_EQ(again.data()[again.size()], '\0');
+    }
+}
+
+// A writer copies the cells a row marks plain as they are: every one of them must be the
+// producer's own printable ASCII, without a quote or a backslash, followed by a zero byte;
+// the file's strings (whatever they hold) and the ordinal cell in Chinese never are.
+TEST_F(TablesTest, CellsMarkedPlainAreTheProducersOwnPrintableAscii)
+{
+    PeBuilder pe;
+    pe.AddSection(".idata", 0x2000, 0x1000, 0x400, 0x1000);
+    pe.AddImports(0x2000, {{"A\"B\\.dll", {ImportThunk::ByName("Quote\"Back\\slash", 0xFFFF), ImportThunk::ByOrdinal(0x7FFFFFFF)}},
+                           {"K.dll", {ImportThunk::ByName("x", 7)}}});
+    Exports ex;
+    ex.dllName = "x.dll";
+    ex.functions = {0x1000, 0xFFFFFFFF};
+    ex.names = {{"E\"1", 0}, {"E2", 1}, {"E3", 9}};  // the last selects no function
+    pe.AddExports(0x2800, ex);
+    MustLoad(pe);
+    const kv::ByteView& file = LoadedView();
+    size_t plainCells = 0, otherCells = 0;
+    const auto check = [&](const RowCells& row) {
+        for (size_t i = 0; i < row.count; ++i) {
+            const Cell& c = row[i];
+            if (!row.Plain(i)) {
+                ++otherCells;
+                continue;
+            }
+            ++plainCells;
+            EXPECT_FALSE(file.Contains(c.data())) << c;
+            for (const char ch : c)
+                EXPECT_TRUE(ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\') << c;
+            if (c.data()) {
+                EXPECT_EQ(c.data()[c.size()], '\0') << c;
+            }
+        }
+        return true;
+    };
+    ForEachSectionRow(check);
+    ForEachImportDllRow(check);
+    ForEachImportFunctionRow(0, check);
+    ForEachImportFunctionRow(1, check);
+    ForEachExportRow(check);
+    // 5 a section, 5 a DLL, 2 a function, 3 an export; names and the ordinal cell besides.
+    EXPECT_EQ(plainCells, 5u + 2 * 5 + 3 * 2 + 3 * 3);
+    EXPECT_EQ(otherCells, 1u + 2 + 3 + 3);
 }

@@ -52,22 +52,19 @@ void ForEachExportRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
     const uint64_t ordinals = FileOffset(e->AddressOfNameOrdinals);
     const uint64_t names = FileOffset(e->AddressOfNames);
     const uint64_t functions = FileOffset(e->AddressOfFunctions);
-    CString ordinalText, addressText, offsetText;
+    TextForm ordinalText, addressText, offsetText;
     for (uint64_t i = firstRow; i < e->NumberOfNames; ++i) {
         WORD n = 0;
         DWORD nameRva = 0;
         if (!view.ReadWord(ordinals + 2 * i, n) || !view.ReadDword(names + 4 * i, nameRva))
             return;
-        ordinalText.Format("%d", n);
-        Cell cells[4] = {ordinalText.str(), Cell(), Cell(), view.CharsAt(FileOffset(nameRva), stringLimit)};
+        Cell cells[4] = {ordinalText.Clear().Decimal(n).Text(), Cell(), Cell(), view.CharsAt(FileOffset(nameRva), stringLimit)};
         DWORD address = 0;
         if (n < e->NumberOfFunctions && view.ReadDword(functions + 4 * uint64_t(n), address)) {
-            addressText.Format("%p", address);
-            offsetText.Format("%p", FileOffset(address));
-            cells[1] = addressText.str();
-            cells[2] = offsetText.str();
+            cells[1] = addressText.Clear().Hex(address).Text();
+            cells[2] = offsetText.Clear().Hex(FileOffset(address)).Text();
         }
-        if (!sink({cells, 4}))
+        if (!sink({cells, 4, 0b0111}))
             return;
     }
 }

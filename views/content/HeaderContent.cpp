@@ -142,9 +142,7 @@ OptionalHeaderContentData OptionalHeaderContent()
     for (int i = 0; i < IMAGE_NUMBEROF_DIRECTORY_ENTRIES; ++i) {
         const IMAGE_DATA_DIRECTORY& d = g_pOptionalHeader->DataDirectory[i];
         out.directories.push_back({kDirectoryNames[i], HexField(d.VirtualAddress), HexField(d.Size)});
-        CString line;
-        line.Format("DataDirectory[%d]", i);
-        out.directoryLines.push_back(line);
+        out.directoryLines.push_back(TextForm().Literal("DataDirectory[").Decimal(i).Literal("]").Copy());
         out.directoryLines.push_back("          ->Size                  = " + out.directories.back().size);
         out.directoryLines.push_back("          ->VirtualAddress = " + out.directories.back().virtualAddress);
         out.directoryLines.push_back(CString());

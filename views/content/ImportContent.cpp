@@ -1,6 +1,7 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
 #include "res/texts.h"
+#include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kImportDllColumns[6] = {
@@ -20,7 +21,8 @@ const ColumnSpec kImportFunctionColumns[3] = {
 
 namespace {
 
-const char kCellFormat[] = "     %p";
+// A number cell of the import lists: "     %p".
+Cell NumberCell(TextForm& text, DWORD value) { return text.Clear().Blanks(5).Hex(value).Text(); }
 
 // Every RVA met in the import table is taken to lie in the import directory's own section.
 uint64_t FileOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwImportSectionVA, g_dwImportSectionRaw); }
@@ -37,7 +39,7 @@ void ForEachImportDllRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
 {
     if (!g_pImportDescriptors)
         return;
-    CString numbers[5];
+    TextForm numbers[5];
     // Up to the first descriptor whose OriginalFirstThunk is 0, or the end of the file.
     for (uint64_t k = firstRow;; ++k) {
         const IMAGE_IMPORT_DESCRIPTOR* d = Descriptor(k);
@@ -45,11 +47,9 @@ void ForEachImportDllRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
             return;
         const DWORD values[5] = {d->OriginalFirstThunk, d->TimeDateStamp, d->ForwarderChain, d->Name, d->FirstThunk};
         Cell cells[6] = {LoadedView().CharsAt(FileOffset(d->Name), stringLimit)};
-        for (int c = 0; c < 5; ++c) {
-            numbers[c].Format(kCellFormat, values[c]);
-            cells[c + 1] = numbers[c].str();
-        }
-        if (!sink({cells, 6}))
+        for (int c = 0; c < 5; ++c)
+            cells[c + 1] = NumberCell(numbers[c], values[c]);
+        if (!sink({cells, 6, 0b111110}))
             return;
     }
 }
@@ -60,13 +60,13 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
     if (!d)
         return;
     const FileView& view = LoadedView();
-    CString thunkText, hintText, ordinalText;
+    TextForm thunkText, hintText;
+    CString ordinalText;
     // The lookup array (never FirstThunk), up to its zero entry or the end of the file.
     const uint64_t thunks = FileOffset(d->OriginalFirstThunk);
     DWORD thunk = 0;
     for (uint64_t j = firstRow; view.ReadDword(thunks + 4 * j, thunk) && thunk != 0; ++j) {
-        thunkText.Format(kCellFormat, thunk);
-        Cell cells[3] = {thunkText.str()};
+        Cell cells[3] = {NumberCell(thunkText, thunk)};
         if (thunk & IMAGE_ORDINAL_FLAG32) {
             const DWORD ordinal = thunk & ~IMAGE_ORDINAL_FLAG32;  // all 31 bits
             ordinalText.Format(kv::texts::kOrdinalFormat, static_cast<int>(ordinal), ordinal);
@@ -77,13 +77,11 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
             // the file is an empty cell; the name is cut at the end of the file.
             const uint64_t entry = FileOffset(thunk);
             WORD hint = 0;
-            if (view.ReadWord(entry, hint)) {
-                hintText.Format(kCellFormat, hint);
-                cells[1] = hintText.str();
-            }
+            if (view.ReadWord(entry, hint))
+                cells[1] = NumberCell(hintText, hint);
             cells[2] = view.CharsAt(entry + 2, stringLimit);
         }
-        if (!sink({cells, 3}))
+        if (!sink({cells, 3, 0b011}))
             return;
     }
 }

@@ -1,6 +1,7 @@
 #include "image/FileView.h"
 #include "image/ImageState.h"
 #include "res/texts.h"
+#include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
 const ColumnSpec kSectionColumns[6] = {
@@ -18,7 +19,7 @@ void ForEachSectionRow(RowSink sink)
         return;
     const FileView& view = LoadedView();
     const uint64_t table = view.OffsetOf(g_pSectionHeaders);
-    CString numbers[5];
+    TextForm numbers[5];
     // NumberOfSections rows, fewer when the table leaves the file.
     for (uint64_t j = 0; j < g_pFileHeader->NumberOfSections; ++j) {
         const uint64_t at = table + sizeof(IMAGE_SECTION_HEADER) * j;
@@ -29,10 +30,9 @@ void ForEachSectionRow(RowSink sink)
                                  s->Characteristics};
         Cell cells[6] = {view.TextAt(at, IMAGE_SIZEOF_SHORT_NAME)};
         for (int c = 0; c < 5; ++c) {
-            numbers[c].Format("  %p", values[c]);
-            cells[c + 1] = numbers[c].str();
+            cells[c + 1] = numbers[c].Clear().Blanks(2).Hex(values[c]).Text();
         }
-        if (!sink({cells, 6}))
+        if (!sink({cells, 6, 0b111110}))
             return;
     }
 }

@@ -50,6 +50,10 @@ inline bool EndsInZero(const Cell& cell, const kv::ByteView& file)
 struct RowCells {
     const Cell* cells;
     size_t count;
+    // Bit i set: cell i is the producer's own printable ASCII, with nothing any form escapes
+    // (no backslash, no quote), so a writer copies it as it is.
+    uint32_t plain = 0;
+    bool Plain(size_t i) const { return (plain >> i) & 1; }
     const Cell* begin() const { return cells; }
     const Cell* end() const { return cells + count; }
     const Cell& operator[](size_t i) const { return cells[i]; }
