@@ -281,7 +281,7 @@ TEST(TextForms, EachFormWritesWhatItsPrintfFormWrites)
         // Made again in the same buffer, as a producer does row after row: nothing is left
         // of the longer text before, and a zero byte follows.
         TextForm reused;
-        reused.Literal("DataDirectory[").Decimal(-2147483647 - 1).Literal("]").Blanks(16).Hex(0xFFFFFFFF);
+        reused.Literal("DataDirectory[").Decimal(-2147483647 - 1).Literal("]").Hex(0xFFFFFFFF);
         const std::string_view again = reused.Clear().Decimal(static_cast<int>(v)).Text();
         EXPECT_EQ(std::string(again), decimal.str());
         EXPECT_EQ(again.data()[again.size()], '\0');

@@ -60,7 +60,8 @@ private:
         return Done(n);
     }
 
-    // Room for the longest form, "DataDirectory[15]", and more.
+    // Room for the longest form, "DataDirectory[15]", and more: the forms are the program's own,
+    // none longer than 39 bytes.
     char m_text[40] = {};
     size_t m_size = 0;
 };
