@@ -107,6 +107,18 @@ if [ "$kind" = weston ]; then
   # Found on Xwayland's display: an X11 client, with Wayland there for it to take.
   grep -qi wayland "$out/korvane.log" && fail "the toolkit spoke of Wayland: $(cat "$out/korvane.log")"
   echo "desktop smoke ($kind): the program is an X11 client of Xwayland ($DISPLAY)"
+  # The toolkit's Wayland platform where the user names it, or where no X display is named.
+  for setting in "QT_QPA_PLATFORM=wayland" "-u DISPLAY"; do
+    log="$out/korvane-wayland-client.log"
+    # shellcheck disable=SC2086
+    env $setting WAYLAND_DEBUG=client "$korvane" >"$log" 2>&1 &
+    native=$!
+    wait_for 10 grep -q 'wl_compositor@[0-9]*\.create_surface' "$log" ||
+      fail "with $setting the program made no Wayland surface: $(tail -n 3 "$log")"
+    kill "$native"
+    wait "$native" 2>/dev/null || true
+  done
+  echo "desktop smoke ($kind): a Wayland client with QT_QPA_PLATFORM=wayland, and without DISPLAY"
 fi
 
 if [ "$kind" != weston ]; then
