@@ -2,10 +2,10 @@
 # The real program on a desktop with a window manager, used as a person would there:
 #   openbox, xfwm4  the window manager can neither maximise nor resize the fixed-size main
 #                   window; a message box and a detail view are transient for the main window
-#                   with no task-bar entry, stay above it after a click on it, and go and come
-#                   back with it when it is minimised and restored; after a minimise and a
-#                   restore by the window manager, ABOUT and ESC bring the main window back
-#                   normal and viewable.
+#                   with no task-bar entry (the file dialog is transient too), stay above it
+#                   after a click on it, and go and come back with it when it is minimised and
+#                   restored; after a minimise with the painted button and a restore by the
+#                   window manager, ABOUT and ESC bring the main window back normal and viewable.
 #   weston          in a Wayland session (WAYLAND_DISPLAY set, the toolkit's Wayland platform
 #                   installed) the program is an X11 client of Xwayland; ABOUT shows the shaped
 #                   window and ESC brings the main window back; a detail view stays above the
@@ -67,8 +67,17 @@ gone() { wait_for 5 bash -c "! xdotool search --onlyvisible --class korvane 2>/d
 # are not the screen's: the window is found by its caption blue, which frames the whole window.
 main_origin() {
   if [ "$kind" = weston ]; then
-    shot locate
-    convert "$out/locate.png" -fill black +opaque '#0064FF' -trim -format '%X %Y' info: | tr -d '+'
+    # Once the blue box on the screen is the main window's size (weston composes a moment
+    # after the X side changed; a window just gone may still show).
+    local box size
+    size=$(size_of "$main" | tr ' ' x)
+    for _ in $(seq 50); do
+      shot locate
+      box=$(convert "$out/locate.png" -fill black +opaque '#0064FF' -trim -format '%wx%h %X %Y' info: | tr -d '+')
+      [ "${box%% *}" = "$size" ] && break
+      sleep 0.1
+    done
+    echo "${box#* }"
   else
     geometry "$main" | cut -d' ' -f1-2
   fi
@@ -155,6 +164,9 @@ click_control 263 21 16 13
 dialog=$(other_window)
 [ -n "$dialog" ] || fail "no file dialog"
 sleep 0.5
+if [ "$kind" != weston ]; then
+  [ "$(transient_for "$dialog")" = "$(hex "$main")" ] || fail "the file dialog is transient for '$(transient_for "$dialog")'"
+fi
 at_screen xdotool type --delay 15 "$sample"
 key Return
 gone "$dialog" || fail "the file dialog stayed"
