@@ -2,7 +2,7 @@
 // program's filter, the default extension, the Chinese labels and mnemonics of the system's
 // dialog and the toolkit's own Chinese texts elsewhere.
 // The chosen path comes back in the program's code page. A test may answer instead
-// (seams::fileDialog).
+// (platform/win32/user/seams.h).
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
@@ -21,12 +21,11 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/commdlg.h"
 #include "platform/win32/startup.h"
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 
-std::function<std::string(const OPENFILENAMEA&)> seams::fileDialog;
 
 namespace {
 
@@ -222,9 +221,8 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn)
         return FALSE;
     }
     std::string path;
-    if (seams::fileDialog)
-        path = seams::fileDialog(*ofn);
-    else if (GuiRunning())
+    const bool answered = g_seams && g_seams->AnswerFileDialog(*ofn, path);
+    if (!answered && GuiRunning())
         path = AskUser(*ofn);
     if (path.empty())
         return FALSE;

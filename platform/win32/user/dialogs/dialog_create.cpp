@@ -9,12 +9,11 @@
 #include "platform/win32/resources.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/user/host/accessibility.h"
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 
-std::function<void(HWND)> seams::nextModal;
 namespace {
 
 // MulDiv for the small non-negative and negative values of templates: rounded, half away
@@ -242,7 +241,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND
     }
     if (!run.ended) {
         ShowWindow(dlg, SW_SHOWNORMAL);
-        if (std::function<void(HWND)> hook = std::exchange(seams::nextModal, nullptr))
+        if (std::function<void(HWND)> hook = g_seams ? g_seams->TakeModalDriver() : nullptr)
             PostToGuiThread([hook, dlg] {
                 if (IsWindow(dlg))
                     hook(dlg);

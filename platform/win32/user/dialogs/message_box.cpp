@@ -1,18 +1,17 @@
 // MessageBoxA: the toolkit's message box in a classic frame, modal to the owner's top-level
 // window, which is disabled while it runs, with the Chinese button texts of the system the
-// program was made for. A test may answer instead (seams::messageBox).
+// program was made for. A test may answer instead (platform/win32/user/seams.h).
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
 
 #include "platform/win32/startup.h"
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 
-std::function<int(HWND, const std::string&, const std::string&, UINT)> seams::messageBox;
 
 namespace {
 
@@ -98,8 +97,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         return int(RunOnGuiThread([=] { return LRESULT(MessageBoxA(owner, text, caption, type)); }));
     const std::string message = text ? text : "";
     const std::string title = caption ? caption : "错误";
-    if (seams::messageBox)
-        return seams::messageBox(owner, message, title, type);
+    if (int button = 0; g_seams && g_seams->AnswerMessageBox(owner, message, title, type, button))
+        return button;
     if (!GuiRunning())
         return 0;
     return ShowMessageBox(owner, message, title, type);

@@ -1,8 +1,7 @@
 // Device contexts: window and client DCs paint the top-level window's surface, memory DCs the
 // bitmap selected into them; the text and background attributes each DC keeps.
-#include "platform/win32/testing.h"
 #include "platform/win32/user/gdi/gdi_internal.h"
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 namespace kv::win::gdi {
@@ -50,14 +49,10 @@ Target TargetOf(const DeviceContext& dc)
 
 }  // namespace kv::win::gdi
 
-bool kv::win::seams::refuseClientDCs = false;
-
 using namespace kv::win;
 using namespace kv::win::gdi;
 
 namespace {
-
-bool g_windowDcUnavailable = false;  // a test's fault
 
 // A DC for hWnd's window or client area; GetDC(nullptr) and GetWindowDC(nullptr) give a DC of
 // the screen, which measures text but paints nowhere.
@@ -74,21 +69,16 @@ HDC WindowDeviceContext(HWND hWnd, DeviceContext::Kind kind)
 
 HDC GetDC(HWND hWnd)
 {
-    if (hWnd && seams::refuseClientDCs)
+    if (hWnd && g_seams && g_seams->RefusesClientDCs())
         return nullptr;
     return WindowDeviceContext(hWnd, DeviceContext::Kind::Client);
 }
 
 HDC GetWindowDC(HWND hWnd)
 {
-    if (g_windowDcUnavailable)
+    if (g_seams && g_seams->RefusesWindowDCs())
         return nullptr;
     return WindowDeviceContext(hWnd, DeviceContext::Kind::Window);
-}
-
-void kv::testing::SetWindowDcUnavailable(bool unavailable)
-{
-    g_windowDcUnavailable = unavailable;
 }
 
 int ReleaseDC(HWND hWnd, HDC hdc)

@@ -7,12 +7,11 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 
-std::function<void(HWND, const std::vector<RECT>&)> seams::repainted;
 
 namespace {
 
@@ -99,11 +98,11 @@ protected:
         QPainter painter(this);
         painter.drawImage(e->rect(), rec->top->surface, e->rect());
         // The surface lies over the whole window: whatever of it is repainted repaints here too.
-        if (seams::repainted) {
+        if (g_seams && g_seams->HearsRepaints()) {
             std::vector<RECT> areas;
             for (const QRect& r : e->region())
                 areas.push_back(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-            seams::repainted(m_hwnd, areas);
+            g_seams->Repainted(m_hwnd, areas);
         }
     }
 

@@ -10,11 +10,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "platform/win32/gdi.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 // The toolkit's entry points for synthetic input, as its own test library uses them.
@@ -67,6 +68,49 @@ QString KeyText(int vk, bool shift)
     }
 }
 
+// What the tests have set, answering in the layer's place.
+class TestSeams final : public Seams {
+public:
+    kv::testing::MessageBoxHook messageBox;
+    kv::testing::FileDialogHook fileDialog;
+    kv::testing::ModalHook nextModal;
+    kv::testing::TimerPeriodHook timerPeriod;
+    bool refuseClientDCs = false;
+    bool refuseWindowDCs = false;
+    std::function<void(HWND topLevel, const std::vector<RECT>& areas)> repainted;
+
+    bool AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type,
+                          int& button) override
+    {
+        if (!messageBox)
+            return false;
+        button = messageBox(owner, text, caption, type);
+        return true;
+    }
+    bool AnswerFileDialog(const OPENFILENAMEA& ofn, std::string& path) override
+    {
+        if (!fileDialog)
+            return false;
+        path = fileDialog(ofn);
+        return true;
+    }
+    std::function<void(HWND)> TakeModalDriver() override { return std::exchange(nextModal, nullptr); }
+    UINT TimerPeriod(HWND hWnd, UINT_PTR id, UINT ms) override { return timerPeriod ? timerPeriod(hWnd, id, ms) : ms; }
+    bool RefusesClientDCs() override { return refuseClientDCs; }
+    bool RefusesWindowDCs() override { return refuseWindowDCs; }
+    bool HearsRepaints() override { return bool(repainted); }
+    void Repainted(HWND topLevel, const std::vector<RECT>& areas) override { repainted(topLevel, areas); }
+};
+
+// The seams, in place from the first one a test sets; never destroyed, so that nothing the
+// layer does while the program ends finds them gone.
+TestSeams& Installed()
+{
+    static TestSeams* const seams = new TestSeams;
+    g_seams = seams;
+    return *seams;
+}
+
 }  // namespace
 
 }  // namespace kv::win
@@ -77,27 +121,32 @@ using namespace kv::win;
 
 void SetModalHook(ModalHook hook)
 {
-    seams::nextModal = std::move(hook);
+    Installed().nextModal = std::move(hook);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)
 {
-    seams::messageBox = std::move(hook);
+    Installed().messageBox = std::move(hook);
 }
 
 void SetFileDialogHook(FileDialogHook hook)
 {
-    seams::fileDialog = std::move(hook);
+    Installed().fileDialog = std::move(hook);
 }
 
 void SetTimerPeriodHook(TimerPeriodHook hook)
 {
-    seams::timerPeriod = std::move(hook);
+    Installed().timerPeriod = std::move(hook);
 }
 
 void RefuseClientDCs(bool refuse)
 {
-    seams::refuseClientDCs = refuse;
+    Installed().refuseClientDCs = refuse;
+}
+
+void SetWindowDcUnavailable(bool unavailable)
+{
+    Installed().refuseWindowDCs = unavailable;
 }
 
 void MouseMove(HWND hWnd, POINT client)
@@ -252,10 +301,10 @@ void TrackRepaints(HWND topLevel)
 {
     g_repainted.clear();
     if (!topLevel) {
-        seams::repainted = nullptr;
+        Installed().repainted = nullptr;
         return;
     }
-    seams::repainted = [topLevel](HWND hWnd, const std::vector<RECT>& areas) {
+    Installed().repainted = [topLevel](HWND hWnd, const std::vector<RECT>& areas) {
         if (hWnd == topLevel)
             g_repainted.insert(g_repainted.end(), areas.begin(), areas.end());
     };

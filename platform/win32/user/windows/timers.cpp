@@ -7,12 +7,11 @@
 
 #include "platform/win32/kernel.h"
 #include "platform/win32/startup.h"
-#include "platform/win32/user/testing/seam_points.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 
-std::function<UINT(HWND, UINT_PTR, UINT)> seams::timerPeriod;
 
 namespace {
 
@@ -105,7 +104,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT ms, TIMERPROC proc)
         host.Kill(existing);
     // USER_TIMER_MINIMUM: periods below 10 ms are 10 ms. Precise, because a Windows timer
     // never fires early (a coarse one may, by up to 5% of its period).
-    const UINT asked = seams::timerPeriod ? seams::timerPeriod(hWnd, id, ms) : ms;
+    const UINT asked = g_seams ? g_seams->TimerPeriod(hWnd, id, ms) : ms;
     const UINT period = std::clamp<UINT>(asked, 10, 0x7FFFFFFF);
     const int qtId = host.startTimer(int(period), Qt::PreciseTimer);
     if (!qtId)

@@ -5,9 +5,12 @@
 
 #include "platform/win32/startup.h"
 #include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
+
+Seams* g_seams = nullptr;
 
 WindowRecord::WindowRecord() = default;
 WindowRecord::~WindowRecord() = default;
