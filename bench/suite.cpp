@@ -15,6 +15,7 @@
 #include "image/ImageState.h"
 #include "image/PeLoader.h"
 #include "tests/fixtures/PeBuilder.h"
+#include "tests/support/ContentRows.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cli/FileDump.h"
-#include "image/FileView.h"
+#include "image/ImageState.h"
 #include "platform/win32/codepage.h"
 #include "res/resource.h"
 

@@ -15,7 +15,7 @@
 
 #include "cli/FileDump.h"
 #include "cli/FileList.h"
-#include "image/FileView.h"
+#include "image/ImageState.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -37,10 +37,6 @@ public:
     CString EditTextAt(uint64_t offset) const;
 };
 
-// The view that the image state refers to: base and size of the loaded file. Empty (size 0)
-// when no file is loaded.
-const FileView& LoadedView();
-
 // The section-relative conversion: the file offset of an RVA taken to lie in the section with
 // this VirtualAddress and PointerToRawData, modulo 2^32.
 inline DWORD SectionRelativeOffset(DWORD rva, DWORD sectionVA, DWORD sectionRaw) { return rva - sectionVA + sectionRaw; }

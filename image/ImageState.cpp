@@ -10,6 +10,9 @@ ImageState image_state_detail::current;
 
 const FileView& LoadedView() { return image_state_detail::current.view; }
 
+DWORD ImportTableOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwImportSectionVA, g_dwImportSectionRaw); }
+DWORD ExportTableOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwExportSectionVA, g_dwExportSectionRaw); }
+
 void ReplaceImageState(const ImageState& next)
 {
     ImageState& current = image_state_detail::current;

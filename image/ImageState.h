@@ -31,6 +31,16 @@ struct ImageState {
     DWORD dwExportSectionRaw = 0;
 };
 
+// The view that the image state refers to: base and size of the loaded file. Empty (size 0)
+// when no file is loaded.
+const FileView& LoadedView();
+
+// The file offset of an RVA met in the import or the export table: every one is taken to lie
+// in the directory's own section (a function's too, which usually lies in another), and
+// converted through it modulo 2^32.
+DWORD ImportTableOffset(DWORD rva);
+DWORD ExportTableOffset(DWORD rva);
+
 // Replaces the whole image state with `next`, whose view it takes over; the view it referred
 // to before is unmapped, since nothing reads it again.
 void ReplaceImageState(const ImageState& next);

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "image/FileView.h"
+#include "image/ImageState.h"
 
 void SetEditTexts(CWnd& dialog, const EditTexts& edits)
 {

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "image/FileInfo.h"
+#include "image/glue/LoadTicket.h"
 #include "mainwnd/KorvaneDlg.h"
 #include "res/resource.h"
 

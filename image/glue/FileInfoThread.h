@@ -14,22 +14,3 @@ void NoteNewLoad(const char* path);
 // version into edit 1008, of the main window, for the load that NoteNewLoad recorded last
 // when it started. Its parameter is not used; it returns 1.
 UINT FileInfoThreadProc(LPVOID param);
-
-// ---- inside the worker, declared for its tests
-
-// What NoteNewLoad recorded for one load.
-struct LoadTicket {
-    CString path;
-    HWND mainWnd = nullptr;
-    HWND sink = nullptr;      // the GUI thread's window that carries out the writes
-    unsigned generation = 0;  // 0: no load recorded yet
-};
-
-// A copy of the latest load's ticket (any thread).
-LoadTicket LatestLoad();
-
-// SetDlgItemText(load.mainWnd, id, text), carried out on the GUI thread the next time it
-// retrieves messages, and only if `load` is still the latest load at that moment; the
-// calling thread waits for it. FALSE when nothing was written (a later load, or the window
-// or the program has ended).
-BOOL WriteLoadField(const LoadTicket& load, int id, const char* text);

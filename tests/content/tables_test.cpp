@@ -3,6 +3,7 @@
 #include "image/FileView.h"
 #include "tests/fixtures/ImageTest.h"
 #include "tests/fuzz/GuardedBuffer.h"
+#include "tests/support/ContentRows.h"
 #include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 

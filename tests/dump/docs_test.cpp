@@ -9,6 +9,7 @@
 #include "platform/win32/codepage.h"
 #include "res/resource.h"
 #include "tests/fixtures/ImageTest.h"
+#include "tests/support/ContentRows.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

@@ -5,8 +5,9 @@
 
 #include <cstring>
 
-#include "image/FileView.h"
+#include "image/ImageState.h"
 #include "tests/fixtures/ImageTest.h"
+#include "tests/support/ContentRows.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

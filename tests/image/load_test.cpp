@@ -8,10 +8,11 @@
 #include <fstream>
 #include <functional>
 
-#include "image/FileView.h"
+#include "image/ImageState.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/kernel/handles.h"
 #include "tests/fixtures/ImageTest.h"
+#include "tests/support/ContentRows.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

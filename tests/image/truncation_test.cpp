@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "tests/fixtures/ImageTest.h"
+#include "tests/support/ContentRows.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;

@@ -12,6 +12,7 @@
 #include "image/EditText.h"
 #include "image/FileInfo.h"
 #include "image/glue/FileInfoThread.h"
+#include "image/glue/LoadTicket.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/testing.h"
 #include "res/resource.h"

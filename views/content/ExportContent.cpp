@@ -12,14 +12,6 @@ const ColumnSpec kExportColumns[4] = {
     {"Name", kv::texts::kFunctionNameColumn, 255},
 };
 
-namespace {
-
-// Every RVA met in the export table is taken to lie in the export directory's own section,
-// also a function's, which usually lies in another.
-DWORD FileOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwExportSectionVA, g_dwExportSectionRaw); }
-
-}  // namespace
-
 EditTexts ExportEdits()
 {
     const IMAGE_EXPORT_DIRECTORY* e = g_pExportDirectory;
@@ -31,7 +23,7 @@ EditTexts ExportEdits()
         {first + 1, "Characteristics", kv::texts::kExportCharacteristicsLabel, HexField(e->Characteristics)},
         {first + 2, "Base", kv::texts::kExportBaseLabel, HexField(e->Base)},
         {first + 3, "Name", kv::texts::kExportNameRvaLabel, HexField(e->Name)},
-        {first + 4, "NameString", kv::texts::kExportNameLabel, LoadedView().EditTextAt(FileOffset(e->Name))},
+        {first + 4, "NameString", kv::texts::kExportNameLabel, LoadedView().EditTextAt(ExportTableOffset(e->Name))},
         {first + 5, "NumberOfFunctions", kv::texts::kFunctionCountLabel, HexField(e->NumberOfFunctions)},
         {first + 6, "NumberOfNames", kv::texts::kNameCountLabel, HexField(e->NumberOfNames)},
         {first + 7, "AddressOfFunctions", kv::texts::kFunctionsAddressLabel, HexField(e->AddressOfFunctions)},
@@ -49,20 +41,20 @@ void ForEachExportRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
     // One row per name, in the name table's order. The rows end where the name table or the
     // name-ordinal table leaves the file. An ordinal entry that selects no function (not
     // below NumberOfFunctions, or its slot outside the file) gives empty address cells.
-    const uint64_t ordinals = FileOffset(e->AddressOfNameOrdinals);
-    const uint64_t names = FileOffset(e->AddressOfNames);
-    const uint64_t functions = FileOffset(e->AddressOfFunctions);
+    const uint64_t ordinals = ExportTableOffset(e->AddressOfNameOrdinals);
+    const uint64_t names = ExportTableOffset(e->AddressOfNames);
+    const uint64_t functions = ExportTableOffset(e->AddressOfFunctions);
     TextForm ordinalText, addressText, offsetText;
     for (uint64_t i = firstRow; i < e->NumberOfNames; ++i) {
         WORD n = 0;
         DWORD nameRva = 0;
         if (!view.ReadWord(ordinals + 2 * i, n) || !view.ReadDword(names + 4 * i, nameRva))
             return;
-        Cell cells[4] = {ordinalText.Clear().Decimal(n).Text(), Cell(), Cell(), view.CharsAt(FileOffset(nameRva), stringLimit)};
+        Cell cells[4] = {ordinalText.Clear().Decimal(n).Text(), Cell(), Cell(), view.CharsAt(ExportTableOffset(nameRva), stringLimit)};
         DWORD address = 0;
         if (n < e->NumberOfFunctions && view.ReadDword(functions + 4 * uint64_t(n), address)) {
             cells[1] = addressText.Clear().Hex(address).Text();
-            cells[2] = offsetText.Clear().Hex(FileOffset(address)).Text();
+            cells[2] = offsetText.Clear().Hex(ExportTableOffset(address)).Text();
         }
         if (!sink({cells, 4, 0b0111}))
             return;

@@ -24,9 +24,6 @@ namespace {
 // A number cell of the import lists: "     %p".
 Cell NumberCell(TextForm& text, DWORD value) { return text.Clear().Blanks(5).Hex(value).Text(); }
 
-// Every RVA met in the import table is taken to lie in the import directory's own section.
-uint64_t FileOffset(DWORD rva) { return SectionRelativeOffset(rva, g_dwImportSectionVA, g_dwImportSectionRaw); }
-
 const IMAGE_IMPORT_DESCRIPTOR* Descriptor(uint64_t k)
 {
     const FileView& view = LoadedView();
@@ -46,7 +43,7 @@ void ForEachImportDllRow(RowSink sink, uint64_t stringLimit, uint64_t firstRow)
         if (!d || d->OriginalFirstThunk == 0)
             return;
         const DWORD values[5] = {d->OriginalFirstThunk, d->TimeDateStamp, d->ForwarderChain, d->Name, d->FirstThunk};
-        Cell cells[6] = {LoadedView().CharsAt(FileOffset(d->Name), stringLimit)};
+        Cell cells[6] = {LoadedView().CharsAt(ImportTableOffset(d->Name), stringLimit)};
         for (int c = 0; c < 5; ++c)
             cells[c + 1] = NumberCell(numbers[c], values[c]);
         if (!sink({cells, 6, 0b111110}))
@@ -63,7 +60,7 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
     TextForm thunkText, hintText;
     CString ordinalText;
     // The lookup array (never FirstThunk), up to its zero entry or the end of the file.
-    const uint64_t thunks = FileOffset(d->OriginalFirstThunk);
+    const uint64_t thunks = ImportTableOffset(d->OriginalFirstThunk);
     DWORD thunk = 0;
     for (uint64_t j = firstRow; view.ReadDword(thunks + 4 * j, thunk) && thunk != 0; ++j) {
         Cell cells[3] = {NumberCell(thunkText, thunk)};
@@ -75,7 +72,7 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
         } else {
             // A hint/name entry: the hint, then the name 2 bytes further on. A hint outside
             // the file is an empty cell; the name is cut at the end of the file.
-            const uint64_t entry = FileOffset(thunk);
+            const uint64_t entry = ImportTableOffset(thunk);
             WORD hint = 0;
             if (view.ReadWord(entry, hint))
                 cells[1] = NumberCell(hintText, hint);

@@ -136,34 +136,3 @@ void ForEachImportFunctionRow(uint64_t dllRow, RowSink sink, uint64_t stringLimi
 extern const ColumnSpec kExportColumns[4];
 EditTexts ExportEdits();
 void ForEachExportRow(RowSink sink, uint64_t stringLimit = kWholeString, uint64_t firstRow = 0);
-
-// ---- the rows gathered, for small tables and the tests
-using Row = std::vector<CString>;
-using Rows = std::vector<Row>;
-template <class Producer>
-Rows CollectRows(Producer&& produce)
-{
-    Rows rows;
-    produce([&rows](const RowCells& row) {
-        Row copy;
-        for (const Cell& c : row)
-            copy.emplace_back(std::string(c));
-        rows.push_back(std::move(copy));
-        return true;
-    });
-    return rows;
-}
-inline Rows SectionRows() { return CollectRows(ForEachSectionRow); }
-inline Rows ImportDllRows() { return CollectRows([](RowSink s) { ForEachImportDllRow(s); }); }
-inline Rows ImportFunctionRows(int dllRow)
-{
-    return dllRow < 0 ? Rows() : CollectRows([dllRow](RowSink s) { ForEachImportFunctionRow(uint64_t(dllRow), s); });
-}
-struct ExportContentData {
-    EditTexts edits;  // 1000 to 1009
-    Rows rows;
-};
-inline ExportContentData ExportContent()
-{
-    return {ExportEdits(), CollectRows([](RowSink s) { ForEachExportRow(s); })};
-}
