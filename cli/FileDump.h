@@ -58,3 +58,13 @@ bool WriteText(const FileDump& dump, DumpOutput& out);
 // lay them out, as the JSON keyed by field names has it (the Python module's rows too). A
 // string read from the file (a cell that lies in it) is kept as it is, blanks included.
 Cell UnpaddedCell(Cell cell);
+// The cell without the blanks at its start and its end.
+inline Cell WithoutBlanks(Cell cell)
+{
+    size_t begin = 0, end = cell.size();
+    while (begin < end && cell[begin] == ' ')
+        ++begin;
+    while (end > begin && cell[end - 1] == ' ')
+        --end;
+    return cell.substr(begin, end - begin);
+}

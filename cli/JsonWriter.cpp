@@ -63,15 +63,18 @@ public:
         }
         const uint64_t open = m_open.size() + closes.size();
         if (o.Fits(open + kMarkerSize)) {
-            m_open.append(closes.rbegin(), closes.rend());
+            Open(closes);
             if (!o.Keep(mark))
                 return false;
             m_cutAt = o.Mark();
-            m_openAtCut = m_open;
+            if (m_openAtCutChanges != m_openChanges) {  // most units (rows) open nothing
+                m_openAtCut = m_open;
+                m_openAtCutChanges = m_openChanges;
+            }
             return true;
         }
         if (o.Fits(open + kWholeEnd.size())) {
-            m_open.append(closes.rbegin(), closes.rend());
+            Open(closes);
             return true;
         }
         // Back to the last point the output can be cut at.
@@ -88,6 +91,7 @@ public:
             return;
         o.Raw(s);
         m_open.resize(m_open.size() - s.size());
+        ++m_openChanges;
     }
 
     // {"path": ..., "load": ...: the file's first unit. A file that failed to load is that
@@ -155,9 +159,10 @@ public:
         }
         o.Raw('"');
     }
+    // A key is one of the program's identifiers: nothing in it to escape.
     void Key(const char* key)
     {
-        o.JsonString(key);
+        o.JsonPlain(key);
         o.Raw(": ");
     }
     void Key(int id)
@@ -165,6 +170,15 @@ public:
         char digits[16];
         std::snprintf(digits, sizeof digits, "\"%d\": ", id);
         o.Raw(digits);
+    }
+
+    // Cell i of a row, as a JSON string.
+    void WriteCell(const RowCells& row, size_t i)
+    {
+        if (row.Plain(i))
+            o.JsonPlain(row[i]);
+        else
+            o.JsonText(row[i]);
     }
 
     // [, ]["key": ]OPEN, a unit, then what `body` writes, then CLOSE; nothing once the output
@@ -251,9 +265,18 @@ public:
     }
 
 private:
+    void Open(std::string_view closes)
+    {
+        if (closes.empty())
+            return;
+        m_open.append(closes.rbegin(), closes.rend());
+        ++m_openChanges;
+    }
+
     std::string m_open;       // what closes the brackets open, innermost last, reversed
     size_t m_cutAt = 0;       // the last point the output can be cut at, in the buffer
     std::string m_openAtCut;  // m_open there
+    uint64_t m_openChanges = 0, m_openAtCutChanges = 0;  // m_open's changes, and m_openAtCut's
     bool m_begun = false;     // the first unit was written
     bool m_ended = false;     // cut, closed and marked: nothing more is written
 };
@@ -289,7 +312,7 @@ public:
             for (size_t i = 0; i < row.count; ++i) {
                 if (i)
                     o.Raw(", ");
-                o.JsonText(row[i]);
+                WriteCell(row, i);
             }
             o.Raw(']');
         });
@@ -371,21 +394,33 @@ public:
         bool first = true;
         Edits(edits, first);
     }
+    // What comes before each cell of a row: its column's key, after a comma but for the first.
+    struct ColumnKeys {
+        template <size_t N>
+        explicit ColumnKeys(const ColumnSpec (&columns)[N])
+        {
+            static_assert(N <= 6, "a list has at most six columns");
+            for (size_t i = 0; i < N; ++i)
+                keys[i] = std::string(i ? ", \"" : "\"") + columns[i].key + "\": ";
+        }
+        std::string keys[6];
+    };
     // "key": cell, ... by the columns' keys.
-    void Cells(const ColumnSpec* columns, const RowCells& row)
+    void Cells(const ColumnKeys& columns, const RowCells& row)
     {
         for (size_t i = 0; i < row.count; ++i) {
-            if (i)
-                o.Raw(", ");
-            Key(columns[i].key);
-            o.JsonText(UnpaddedCell(row[i]));
+            o.Raw(columns.keys[i]);
+            if (row.Plain(i))
+                o.JsonPlain(WithoutBlanks(row[i]));
+            else
+                o.JsonText(UnpaddedCell(row[i]));
         }
     }
     // {row}, ... from a producer of rows, in a list already open.
     template <class Produce>
-    void Rows(const ColumnSpec* columns, Produce&& produce)
+    void Rows(const ColumnKeys& columns, Produce&& produce)
     {
-        Items(produce, [this, columns](const RowCells& row) {
+        Items(produce, [this, &columns](const RowCells& row) {
             o.Raw('{');
             Cells(columns, row);
             o.Raw('}');
@@ -417,19 +452,20 @@ public:
     // functions are a unit, then each of its functions, produced while it is written.
     void Imports()
     {
+        const ColumnKeys dllKeys(kImportDllColumns), functionKeys(kImportFunctionColumns);
         uint64_t k = 0;
         ForEachImportDllRow([&](const RowCells& dll) {
             const size_t mark = o.Mark();
             if (k)
                 o.Raw(", ");
             o.Raw('{');
-            Cells(kImportDllColumns, dll);
+            Cells(dllKeys, dll);
             o.Raw(", ");
             Key("functions");
             o.Raw('[');
             if (!Unit(mark, "]}"))
                 return false;
-            Rows(kImportFunctionColumns, [k](RowSink sink) { ForEachImportFunctionRow(k, sink); });
+            Rows(functionKeys, [k](RowSink sink) { ForEachImportFunctionRow(k, sink); });
             Close("]}");
             ++k;
             return !o.Cut();
@@ -465,13 +501,13 @@ bool WriteJson(const FileDump& d, DumpOutput& o)
         j.Edits(d.optional->edits, first);
         j.Nested(!first, "DataDirectory", "[", "]", [&] { j.DataDirectory(d.optional->directories); });
     });
-    j.View("sections", d.sections, "[", "]", [&] { j.Rows(kSectionColumns, ForEachSectionRow); });
+    j.View("sections", d.sections, "[", "]", [&] { j.Rows(NamedJson::ColumnKeys(kSectionColumns), ForEachSectionRow); });
     j.View("imports", d.imports, "[", "]", [&] { j.Imports(); });
     j.View("exports", d.exports.has_value(), "{", "}", [&] {
         bool first = true;
         j.Edits(*d.exports, first);
         j.Nested(!first, "functions", "[", "]",
-                 [&] { j.Rows(kExportColumns, [](RowSink sink) { ForEachExportRow(sink); }); });
+                 [&] { j.Rows(NamedJson::ColumnKeys(kExportColumns), [](RowSink sink) { ForEachExportRow(sink); }); });
     });
     j.View("metadata", true, "{", "}", object(d.metadata));
     return j.End();
@@ -481,8 +517,5 @@ Cell UnpaddedCell(Cell cell)
 {
     if (cell.empty() || LoadedView().Contains(cell.data()))
         return cell;
-    const size_t begin = cell.find_first_not_of(' ');
-    if (begin == Cell::npos)
-        return Cell();
-    return cell.substr(begin, cell.find_last_not_of(' ') - begin + 1);
+    return WithoutBlanks(cell);
 }

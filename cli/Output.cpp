@@ -211,11 +211,7 @@ void DumpOutput::JsonText(std::string_view ansi)
         ++plain;
     }
     if (plain == ansi.size()) {
-        char* p = Grow(ansi.size() + 2);
-        p[0] = '"';
-        if (!ansi.empty())
-            std::memcpy(p + 1, ansi.data(), ansi.size());
-        p[ansi.size() + 1] = '"';
+        JsonPlain(ansi);
         return;
     }
     const size_t ascii = plain + AsciiPrefix(ansi.substr(plain));

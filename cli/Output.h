@@ -56,6 +56,16 @@ public:
     void JsonString(std::string_view utf8);
     // A JSON string of text in the program's code page.
     void JsonText(std::string_view ansi);
+    // A JSON string of the program's own printable ASCII, with nothing to escape (a cell a row
+    // marks plain, a key): copied with its quotes in one piece.
+    void JsonPlain(std::string_view ascii)
+    {
+        char* p = Grow(ascii.size() + 2);
+        p[0] = '"';
+        if (!ascii.empty())
+            std::memcpy(p + 1, ascii.data(), ascii.size());
+        p[ascii.size() + 1] = '"';
+    }
     // UTF-8 with JSON's escapes, without quotes.
     void JsonEscaped(std::string_view utf8);
 

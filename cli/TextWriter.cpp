@@ -72,7 +72,10 @@ public:
         for (size_t i = 0; i < row.count; ++i) {
             if (i)
                 o.Raw('\t');
-            o.EscapedText(row[i]);
+            if (row.Plain(i))
+                o.Raw(row[i]);
+            else
+                o.EscapedText(row[i]);
         }
         o.Raw('\n');
         return o.Keep(mark);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -21,26 +22,46 @@ public:
         m_text[0] = '\0';
         return *this;
     }
-    TextForm& Blanks(size_t count) { return Put("                ", count); }  // at most 16
+    TextForm& Blanks(size_t count)  // at most 16
+    {
+        std::memcpy(m_text + m_size, "                ", 16);
+        return Done(count);
+    }
     TextForm& Hex(DWORD value)
     {
-        static const char kDigits[] = "0123456789ABCDEF";
-        char* p = m_text + m_size;
-        for (int i = 7; i >= 0; --i, value >>= 4)
-            p[i] = kDigits[value & 15];
+        // The eight nibbles spread to a byte each, the most significant first, then each
+        // made its digit: '0' + d, and 7 more for A to F (d + 6 carries into bit 4 from 10 on).
+        uint64_t x = value;
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+        x = __builtin_bswap64(x);
+        x += 0x3030303030303030ull + 7 * (((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull);
+        std::memcpy(m_text + m_size, &x, 8);
         return Done(8);
     }
     TextForm& Decimal(int value)
     {
-        char digits[11];
-        size_t n = 0;
+        static const char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        // Written backwards to the middle of `digits`, then 16 bytes copied from the first.
+        char digits[32] = {};
+        char* const end = digits + 16;
+        char* p = end;
         unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        do
-            digits[10 - n++] = static_cast<char>('0' + magnitude % 10);
-        while (magnitude /= 10);
+        for (; magnitude >= 100; magnitude /= 100)
+            std::memcpy(p -= 2, kPairs + 2 * (magnitude % 100), 2);
+        if (magnitude >= 10)
+            std::memcpy(p -= 2, kPairs + 2 * magnitude, 2);
+        else
+            *--p = static_cast<char>('0' + magnitude);
         if (value < 0)
-            digits[10 - n++] = '-';
-        return Put(digits + 11 - n, n);
+            *--p = '-';
+        std::memcpy(m_text + m_size, p, 16);
+        const size_t n = static_cast<size_t>(end - p);
+        return Done(n);
     }
     TextForm& Literal(std::string_view s) { return Put(s.data(), s.size()); }
 
@@ -60,9 +81,9 @@ private:
         return Done(n);
     }
 
-    // Room for the longest form, "DataDirectory[15]", and more: the forms are the program's own,
-    // none longer than 39 bytes.
-    char m_text[40] = {};
+    // The forms are the program's own, none longer than 31 bytes ("DataDirectory[15]" is the
+    // longest); a piece may write up to 16 bytes past its end before the zero byte ends it.
+    char m_text[48] = {};
     size_t m_size = 0;
 };
 
