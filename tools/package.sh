@@ -9,5 +9,6 @@ out=$(realpath -m "${1:-$top/build/package}")
 mkdir -p "$out"
 cd "$top/build"
 cpack -G DEB -B "$out" >"$out/cpack.log" || { cat "$out/cpack.log" >&2; exit 1; }
+cpack --config CPackConfigPython.cmake -G DEB -B "$out" >>"$out/cpack.log" || { cat "$out/cpack.log" >&2; exit 1; }
 rm -rf "$out/_CPack_Packages"
-ls "$out"/korvane_*.deb
+ls "$out"/korvane_*.deb "$out"/python3-korvane_*.deb
