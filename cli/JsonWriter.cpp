@@ -339,11 +339,17 @@ bool WriteJsonIds(const FileDump& d, DumpOutput& o)
     });
     j.View("sections", d.sections, "[", "]", [&] { j.Rows(ForEachSectionRow); });
     j.View("imports", d.imports, "{", "}", [&] {
-        j.Nested(false, "dlls", "[", "]", [&] { j.Rows([](RowSink sink) { ForEachImportDllRow(sink); }); });
+        j.Nested(false, "dlls", "[", "]", [&] { j.Rows([&o](RowSink sink) {
+            ForEachImportDllRow([&](const RowCells& dll) {
+                o.ScatteredRow();
+                return sink(dll);
+            });
+        }); });
         // What a click on each DLL row shows, row by row.
         j.Nested(true, "functions", "[", "]", [&] {
             uint64_t k = 0;
             ForEachImportDllRow([&](const RowCells&) {
+                o.ScatteredRow();
                 j.Nested(k != 0, nullptr, "[", "]",
                          [&] { j.Rows([k](RowSink sink) { ForEachImportFunctionRow(k, sink); }); });
                 ++k;
@@ -455,6 +461,7 @@ public:
         const ColumnKeys dllKeys(kImportDllColumns), functionKeys(kImportFunctionColumns);
         uint64_t k = 0;
         ForEachImportDllRow([&](const RowCells& dll) {
+            o.ScatteredRow();
             const size_t mark = o.Mark();
             if (k)
                 o.Raw(", ");

@@ -106,11 +106,21 @@ public:
     // Bytes of the current file's output so far.
     uint64_t FileBytes() const { return m_flushed + m_size - m_fileStart; }
 
-    // Called after every `bytes` written out (in whole blocks).
+    // Called after every `bytes` written out (in whole blocks), and after every
+    // kScatteredRows rows a writer says read the file far apart (see ScatteredRow).
     void AfterEvery(uint64_t bytes, void (*hook)())
     {
         m_hookEvery = bytes;
         m_hook = hook;
+    }
+    // A row is about to read a string that may lie anywhere in the file, for little output (a
+    // DLL's row reads its name, which usually lies beside that DLL's functions): the pages
+    // such rows read are let go of every few rows, not only per block written.
+    static const unsigned kScatteredRows = 64;
+    void ScatteredRow()
+    {
+        if (m_hook && ++m_scatteredRows % kScatteredRows == 0)
+            m_hook();
     }
 
     // Writes out what is buffered; false once a write has failed. From then on nothing more
@@ -156,6 +166,7 @@ private:
     void (*m_hook)() = nullptr;
     uint64_t m_hookEvery = 0;
     uint64_t m_nextHook = 0;
+    unsigned m_scatteredRows = 0;
     bool m_failed = false;
     int m_error = 0;
     std::string m_converted;  // scratch for text that is not ASCII

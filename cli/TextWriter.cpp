@@ -154,12 +154,18 @@ void WriteViews(const FileDump& d, Text& t)
     if (t.Guarded(d, IDC_MORE_SECTIONS, d.sections, IDD_SECTION_HEADER))
         t.Table(kSectionColumns, 6, ForEachSectionRow);
     if (t.Guarded(d, IDC_MORE_IMPORTS, d.imports, IDD_IMPORT_TABLE)) {
-        t.Table(kImportDllColumns, 6, [](RowSink sink) { ForEachImportDllRow(sink); });
+        t.Table(kImportDllColumns, 6, [&o](RowSink sink) {
+            ForEachImportDllRow([&](const RowCells& dll) {
+                o.ScatteredRow();
+                return sink(dll);
+            });
+        });
         // What a click on each DLL row shows, under the DLL's name: the functions of all DLLs
         // are one table of the limit.
         t.Rows(2, [&] {
             uint64_t k = 0;
             ForEachImportDllRow([&](const RowCells& dll) {
+                o.ScatteredRow();
                 if (t.DllHeading(dll[0]) && t.Titles(kImportFunctionColumns, 3, 4))
                     ForEachImportFunctionRow(k, [&t](const RowCells& row) { return t.Cells(row, 4); });
                 ++k;

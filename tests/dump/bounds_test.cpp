@@ -176,8 +176,8 @@ TEST(DumpBounds, TablesThatClaimFarMoreThanTheFileHoldsStayWithinMemoryAndOutput
 }
 
 // A file written moments before lies in the page cache in folios of up to 2 MiB, and a fault
-// maps a folio whole where it can: the dump's peak still does not grow with the export rows
-// it walks.
+// maps a folio whole where it can: the dump's peak still does not grow with the export or
+// import rows it walks.
 TEST(DumpBounds, RowsOfAFileJustWrittenDoNotKeepItsPagesResident)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -189,17 +189,23 @@ TEST(DumpBounds, RowsOfAFileJustWrittenDoNotKeepItsPagesResident)
 #endif
     TempDir dir;
     const std::string one = SampleDll().Write(dir.File("one.dll"));
-    const std::string many = ManyExports(300000).Write(dir.File("many.dll"));
-    for (const bool json : {true, false}) {
-        SCOPED_TRACE(json ? "JSON" : "text");
-        auto args = [json](const std::string& path) {
-            return json ? std::vector<std::string>{"--json", path} : std::vector<std::string>{path};
-        };
-        const long small = OwnPeakKiB(args(one));
-        const long rows = OwnPeakKiB(args(many));
-        ASSERT_GT(small, 0) << "no peak read: ptrace refused?";
-        ASSERT_GT(rows, 0);
-        EXPECT_LT(rows - small, 2 * 1024) << small << " KiB for one export";
+    // Export rows walk four tables side by side; the DLLs' rows read each DLL's name, which
+    // lies beside its functions, all over the file, for little output (7 MB of them here).
+    const std::string files[] = {ManyExports(300000).Write(dir.File("exports.dll")),
+                                 ManyImports(5000, 50).Write(dir.File("imports.dll"))};
+    for (const std::string& many : files) {
+        for (const char* form : {"--json", "--json=ids", "text"}) {
+            SCOPED_TRACE(many + " " + form);
+            auto args = [form](const std::string& path) {
+                return std::string(form) == "text" ? std::vector<std::string>{path}
+                                                   : std::vector<std::string>{form, path};
+            };
+            const long small = OwnPeakKiB(args(one));
+            const long rows = OwnPeakKiB(args(many));
+            ASSERT_GT(small, 0) << "no peak read: ptrace refused?";
+            ASSERT_GT(rows, 0);
+            EXPECT_LT(rows - small, 2 * 1024) << small << " KiB for one export";
+        }
     }
 }
 
