@@ -5,6 +5,7 @@
 #include "about/AboutText.h"
 #include "mainwnd/KorvaneDlg.h"
 #include "res/resource.h"
+#include "res/texts.h"
 
 namespace {
 
@@ -16,14 +17,14 @@ constexpr UINT kCloseAfterMs = 15000;
 
 // Lines 1 to 7 are 40 pixels apart; the hint stands lower and further right.
 const AboutTextLine kAboutText[kAboutLineCount] = {
-    {50, 30, "Korvane PE文件查看器"},
-    {50, 70, "Korvane 项目出品"},
-    {50, 110, "查看PE头、节表、输入表与输出表"},
-    {50, 150, "只读打开文件，从不写入"},
-    {50, 190, "问题与建议请告知Korvane项目"},
-    {50, 230, "联系方式见Korvane项目的说明"},
-    {50, 270, "感谢使用Korvane!"},
-    {150, 350, "按ESC键可立即返回"},
+    {50, 30, kv::texts::kAboutTitle},
+    {50, 70, kv::texts::kAboutMaker},
+    {50, 110, kv::texts::kAboutScope},
+    {50, 150, kv::texts::kAboutReadOnly},
+    {50, 190, kv::texts::kAboutFeedback},
+    {50, 230, kv::texts::kAboutContact},
+    {50, 270, kv::texts::kAboutThanks},
+    {150, 350, kv::texts::kAboutEscapeHint},
 };
 
 IMPLEMENT_DYNAMIC(CPEAbout, CDialog)
@@ -45,7 +46,7 @@ BOOL CPEAbout::OnInitDialog()
     CFont font;
     if (dc.GetSafeHdc() != nullptr) {
         font.Attach(::CreateFont(30, 20, 0, 0, FW_HEAVY, TRUE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, "宋体"));
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, kv::texts::kSongFace));
 
         // Inside the path bracket TextOut paints nothing: the glyph outlines become the path.
         dc.BeginPath();

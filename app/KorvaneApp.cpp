@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "mainwnd/KorvaneDlg.h"
+#include "res/texts.h"
 
 BEGIN_MESSAGE_MAP(CKorvaneApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -44,7 +45,7 @@ BOOL CKorvaneApp::InitInstance()
     AfxEnableControlContainer();
 
     // Only names the key; no profile setting is ever read or written.
-    SetRegistryKey("应用程序向导生成的本地应用程序");
+    SetRegistryKey(kv::texts::kRegistryKey);
 
     // The file named on the command line opens as the window opens.
     CKorvaneDlg dlg;

@@ -6,6 +6,7 @@
 // it made before it returns.
 #include "mainwnd/KorvaneDlg.h"
 #include "res/resource.h"
+#include "res/texts.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void CKorvaneDlg::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
     // Tested in this order; the hit-test code is not consulted.
     if (::PtInRect(&m_rcIcon, point)) {
-        MessageBox("欢迎使用Korvane文件分析器", "Welcome", MB_OK);
+        MessageBox(kv::texts::kWelcome, "Welcome", MB_OK);
         return;
     }
     if (::PtInRect(&m_rcClose, point)) {

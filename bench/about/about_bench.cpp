@@ -22,6 +22,7 @@
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
 #include "res/resource.h"
+#include "res/texts.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void BuildRegion(HWND window, RegionSteps& steps)
 {
     const Clock::time_point t0 = Clock::now();
     HFONT font = CreateFontA(30, 20, 0, 0, FW_HEAVY, TRUE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, "宋体");
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS | DEFAULT_PITCH, kv::texts::kSongFace);
     HDC dc = GetDC(window);
     const Clock::time_point t1 = Clock::now();
     BeginPath(dc);

@@ -17,7 +17,7 @@ from gi.repository import GLib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_tree as tree  # noqa: E402
 
-korvane, sample, dump_path, about_source, out = sys.argv[1:6]
+korvane, sample, dump_path, texts_table, out = sys.argv[1:6]
 failures = []
 
 
@@ -177,7 +177,7 @@ try:
         k is not None and k.name == "输出表详细信息" for k in tree.children(app)))
     about = next(a for a in find_all(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "ABOUT"))
     press(about)
-    first_line = re.search(r'\{50, 30, "([^"]*)"\}', open(about_source, encoding="utf-8").read()).group(1)
+    first_line = re.search(r'^kAboutTitle "([^"]*)"$', open(texts_table, encoding="utf-8").read(), re.M).group(1)
     window = tree.window(app, pyatspi.ROLE_DIALOG)
     check(window.name.split("\n")[0] == first_line and window.name.count("\n") == 7,
           f"the About window is named by its eight lines, the first {first_line!r}: {window.name!r}")

@@ -6,7 +6,7 @@ set -euo pipefail
 korvane=$1
 sample_tool=$2
 dump=$3
-about_source=$4
+texts_table=$4
 out=$5/a11y
 mkdir -p "$out"
 rm -f "$out"/*.txt "$out"/*.png
@@ -20,7 +20,7 @@ start_xvfb 1024x768x24
 
 # The system's Python: the toolkit bindings come with Debian's python3-pyatspi.
 if ! dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/check_reader.py" "$korvane" "$sample" \
-    "$out/dump.txt" "$about_source" "$out" >"$out/check.log" 2>&1; then
+    "$out/dump.txt" "$texts_table" "$out" >"$out/check.log" 2>&1; then
   cat "$out/check.log"
   import -window root "$out/failure.png" 2>/dev/null || true
   exit 1

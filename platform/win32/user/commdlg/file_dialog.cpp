@@ -22,6 +22,7 @@
 #include "platform/win32/commdlg.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/user/seams.h"
+#include "platform/win32/user/texts.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -129,14 +130,14 @@ public:
         }
         const std::string path = PathFromQt(ChosenPath());
         if (path.size() + 1 > m_ofn.nMaxFile) {
-            MessageBoxA(WindowOfWidget(this), (path + "\n文件名或扩展名太长。").c_str(), Title().c_str(),
+            MessageBoxA(WindowOfWidget(this), (path + "\n" + texts::kNameTooLong).c_str(), Title().c_str(),
                         MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         QFileDialog::accept();
     }
 
-    std::string Title() const { return m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "打开"; }
+    std::string Title() const { return m_ofn.lpstrTitle ? m_ofn.lpstrTitle : texts::kOpenTitle; }
 
 private:
     const OPENFILENAMEA& m_ofn;

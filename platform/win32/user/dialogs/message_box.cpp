@@ -8,6 +8,7 @@
 
 #include "platform/win32/startup.h"
 #include "platform/win32/user/seams.h"
+#include "platform/win32/user/texts.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -96,7 +97,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (!kv::IsGuiThread())
         return int(RunOnGuiThread([=] { return LRESULT(MessageBoxA(owner, text, caption, type)); }));
     const std::string message = text ? text : "";
-    const std::string title = caption ? caption : "错误";
+    const std::string title = caption ? caption : texts::kErrorCaption;
     if (int button = 0; g_seams && g_seams->AnswerMessageBox(owner, message, title, type, button))
         return button;
     if (!GuiRunning())

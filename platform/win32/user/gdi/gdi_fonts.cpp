@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/texts.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 namespace kv::win::gdi {
@@ -172,7 +173,7 @@ std::unique_ptr<Font> NewStockFont(int index)
         break;
     case DEFAULT_GUI_FONT:
         // As the Chinese system has it; the face goes through the installed substitutions.
-        lf = StockLogFont(-12, FW_NORMAL, GB2312_CHARSET, DEFAULT_PITCH, "宋体");
+        lf = StockLogFont(-12, FW_NORMAL, GB2312_CHARSET, DEFAULT_PITCH, texts::kSongFace);
         break;
     default:
         return nullptr;
