@@ -55,8 +55,8 @@ void SpeakTheProgramsLanguage()
 
 // The program places, shapes and stacks its own windows, as only X11 lets a client do: where an
 // X display is named it runs there, in a Wayland session on the session's X server too (a native
-// Wayland client could do none of it). The toolkit's own choice, where no X display answers, is
-// the fallback; a platform the user names (the variable, or -platform) stays.
+// Wayland client could do none of it); Wayland is the fallback there when the X display does not
+// answer. With no X display named the toolkit chooses; a platform named in QT_QPA_PLATFORM stays.
 void PreferTheX11Platform()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
