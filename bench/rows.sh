@@ -4,11 +4,11 @@
 # byte a piece of korvane-dump's output, then both run in turns (kv_alternate): median ms
 # (best-worst) of each, the ratio of the medians, and the median ratio of the turns (its
 # best-worst).
-#   bench/rows.sh [BUILD_DIR] [RUNS] [CORE]
+#   [KV_DUMP=korvane-dump] bench/rows.sh [BUILD_DIR] [RUNS] [CORE]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$top/build}") runs=${2:-21} core=${3:-$(( $(nproc) - 1 ))}
-dump=$build/korvane-dump loop=$build/bench/kv_rows_loop
+dump=${KV_DUMP:-$build/korvane-dump} loop=$build/bench/kv_rows_loop  # KV_DUMP: another build's, to compare
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/kv_bench_files" "$work" >/dev/null

@@ -33,6 +33,23 @@ uint64_t SectionsEnd()
     return std::min(end, view.Size());
 }
 
+// Where the export rows' tables end, within the file: a table that claims more rows than
+// its section holds runs on past the sections (into a hole of a sparse file), and is walked
+// as far as the file goes.
+uint64_t ExportTablesEnd()
+{
+    const IMAGE_EXPORT_DIRECTORY* e = g_pExportDirectory;
+    if (!e)
+        return 0;
+    const auto end = [](DWORD rva, uint64_t bytes) {
+        return uint64_t(SectionRelativeOffset(rva, g_dwExportSectionVA, g_dwExportSectionRaw)) + bytes;
+    };
+    const uint64_t names = e->NumberOfNames;
+    return std::min(std::max({end(e->AddressOfNameOrdinals, 2 * names), end(e->AddressOfNames, 4 * names),
+                              end(e->AddressOfFunctions, 4 * uint64_t(e->NumberOfFunctions))}),
+                    LoadedView().Size());
+}
+
 // A fault on the mapped file maps the whole page-cache folio that holds the page when that
 // folio lies inside one mapping, and the page cache holds a file in folios of up to 2 MiB (a
 // file written moments before in the largest): each of the tables the rows walk side by side
@@ -80,7 +97,7 @@ FileDump DumpFile(const std::string& path, const OpenedFile* opened)
         dump.reason = result.reason;
         return dump;
     }
-    CutViewIntoPieces(SectionsEnd());
+    CutViewIntoPieces(std::max(SectionsEnd(), ExportTablesEnd()));
     FileDump dump = DumpLoadedImage(path);
     // The version from the view already mapped (and cut), not from a second mapping of the
     // file, whose folios would be resident whole; the date of the file opened, if the walk

@@ -190,11 +190,16 @@ TEST(DumpBounds, RowsOfAFileJustWrittenDoNotKeepItsPagesResident)
     TempDir dir;
     const std::string one = SampleDll().Write(dir.File("one.dll"));
     // Export rows walk four tables side by side; the DLLs' rows read each DLL's name, which
-    // lies beside its functions, all over the file, for little output (7 MB of them here).
-    const std::string files[] = {ManyExports(300000).Write(dir.File("exports.dll")),
-                                 ManyImports(5000, 50).Write(dir.File("imports.dll"))};
-    for (const std::string& many : files) {
-        for (const char* form : {"--json", "--json=ids", "text"}) {
+    // lies beside its functions, all over the file, for little output (7 MB of them here);
+    // a sparse file's export tables run on through its hole, past the sections.
+    const struct {
+        std::string path;
+        std::vector<const char*> forms;
+    } files[] = {{ManyExports(300000).Write(dir.File("exports.dll")), {"--json", "--json=ids", "text"}},
+                 {ManyImports(5000, 50).Write(dir.File("imports.dll")), {"--json", "--json=ids", "text"}},
+                 {SparseExports(64 << 20).Write(dir.File("sparse.dll")), {"text"}}};
+    for (const auto& [many, forms] : files) {
+        for (const char* form : forms) {
             SCOPED_TRACE(many + " " + form);
             auto args = [form](const std::string& path) {
                 return std::string(form) == "text" ? std::vector<std::string>{path}
