@@ -139,7 +139,6 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
-HWND WindowFromDC(HDC dc);
 
 // objects
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
@@ -147,7 +146,6 @@ BOOL DeleteObject(HGDIOBJ obj);
 HGDIOBJ GetStockObject(int index);
 int GetObjectA(HGDIOBJ obj, int size, LPVOID out);
 HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH GetSysColorBrush(int index);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP LoadBitmapA(HINSTANCE inst, LPCSTR name);
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -161,7 +159,6 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF GetTextColor(HDC dc);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetPolyFillMode(HDC dc, int mode);
 int GetPolyFillMode(HDC dc);
@@ -176,12 +173,10 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rc, UINT format);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 COLORREF GetPixel(HDC dc, int x, int y);
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 
 // paths and regions
 BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);
-BOOL AbortPath(HDC dc);
 HRGN PathToRegion(HDC dc);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);

@@ -95,7 +95,6 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 HMODULE GetModuleHandleA(LPCSTR name);
 
 DWORD GetCurrentThreadId();
-void Sleep(DWORD ms);
 DWORD GetTickCount();
 
 // C runtime: 64-bit time and its local calendar form. Returns 0 on success, an errno value

@@ -459,7 +459,6 @@ struct WNDCLASSA {
 
 // ---- windows
 ATOM RegisterClassA(const WNDCLASSA* wc);
-BOOL GetClassInfoA(HINSTANCE inst, LPCSTR className, WNDCLASSA* wc);
 int GetClassNameA(HWND hWnd, LPSTR buffer, int size);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menuOrId, HINSTANCE inst, LPVOID param);
@@ -487,8 +486,6 @@ HWND GetFocus();
 HWND SetFocus(HWND hWnd);
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hWnd);
-BOOL SetForegroundWindow(HWND hWnd);
-HWND GetForegroundWindow();
 HWND WindowFromPoint(POINT pt);
 LONG_PTR GetWindowLongPtrA(HWND hWnd, int index);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value);
@@ -496,12 +493,9 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value);
 #define SetWindowLongA(h, i, v) ((LONG)SetWindowLongPtrA(h, i, v))
 BOOL UpdateWindow(HWND hWnd);
 BOOL InvalidateRect(HWND hWnd, LPCRECT rect, BOOL erase);
-BOOL RedrawWindow(HWND hWnd, LPCRECT rect, HRGN rgn, UINT flags);
 BOOL AnimateWindow(HWND hWnd, DWORD timeMs, DWORD flags);
 int SetWindowRgn(HWND hWnd, HRGN rgn, BOOL redraw);
 BOOL GetCursorPos(LPPOINT pt);
-HWND SetCapture(HWND hWnd);
-BOOL ReleaseCapture();
 int GetSystemMetrics(int index);
 // SPI_GETWORKAREA only: the part of the primary screen that no panel or task bar covers (a RECT).
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID pv, UINT winIni);
@@ -535,15 +529,9 @@ BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT remove);
-#define PM_NOREMOVE 0
-#define PM_REMOVE 1
-DWORD GetMessagePos();
-LONG GetMessageTime();
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE mod, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
-short GetKeyState(int vk);
 
 // ---- dialogs
 // The dialog manager works from the templates that the program registers (resources.h).
@@ -554,16 +542,13 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND
                                 LPARAM param);
 BOOL EndDialog(HWND hDlg, INT_PTR result);
 LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
-BOOL IsDialogMessageA(HWND hDlg, LPMSG msg);
 HWND GetDlgItem(HWND hDlg, int id);
 int GetDlgCtrlID(HWND hWnd);
 BOOL SetDlgItemTextA(HWND hDlg, int id, LPCSTR text);
 UINT GetDlgItemTextA(HWND hDlg, int id, LPSTR buffer, int size);
 LRESULT SendDlgItemMessageA(HWND hDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND hDlg, HWND ctl, BOOL previous);
-HWND GetNextDlgGroupItem(HWND hDlg, HWND ctl, BOOL previous);
 BOOL MapDialogRect(HWND hDlg, LPRECT rect);
-LONG GetDialogBaseUnits();
 
 // ---- message boxes: modal, owned by the given window; the owner is disabled while it runs.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
@@ -577,20 +562,13 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id);
 HICON LoadIconA(HINSTANCE inst, LPCSTR name);
 // A string of the program's string table; 0 when there is none of that id.
 int LoadStringA(HINSTANCE inst, UINT id, LPSTR buffer, int size);
-HCURSOR LoadCursorA(HINSTANCE inst, LPCSTR name);
-BOOL DestroyIcon(HICON icon);
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
-#define IDC_ARROW MAKEINTRESOURCEA(32512)
 
 // ---- rectangles
 BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(LPRECT rc);
 BOOL OffsetRect(LPRECT rc, int dx, int dy);
-BOOL InflateRect(LPRECT rc, int dx, int dy);
 BOOL PtInRect(const RECT* rc, POINT pt);
 BOOL IsRectEmpty(const RECT* rc);
-BOOL CopyRect(LPRECT dst, const RECT* src);
-BOOL EqualRect(const RECT* a, const RECT* b);
 
 // ---- further constants and calls of the windowing subset
 #define CW_USEDEFAULT ((int)0x80000000)
@@ -620,18 +598,6 @@ struct STYLESTRUCT {
 #define DLGC_WANTCHARS 0x0080
 #define DWLP_DLGPROC ((int)sizeof(LRESULT))
 #define DWLP_USER ((int)(sizeof(LRESULT) + sizeof(DLGPROC)))
-#define RDW_INVALIDATE 0x0001
-#define RDW_INTERNALPAINT 0x0002
-#define RDW_ERASE 0x0004
-#define RDW_VALIDATE 0x0008
-#define RDW_NOINTERNALPAINT 0x0010
-#define RDW_NOERASE 0x0020
-#define RDW_NOCHILDREN 0x0040
-#define RDW_ALLCHILDREN 0x0080
-#define RDW_UPDATENOW 0x0100
-#define RDW_ERASENOW 0x0200
-#define RDW_FRAME 0x0400
-#define RDW_NOFRAME 0x0800
 #define HELPINFO_WINDOW 0x0001
 struct HELPINFO {
     UINT cbSize;
@@ -647,7 +613,6 @@ struct HELPINFO {
 BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
-BOOL WaitMessage();
 
 #define SendMessage SendMessageA
 #define PostMessage PostMessageA

@@ -1,22 +1,12 @@
-// Thread identity, sleeping and the millisecond tick count.
+// Thread identity and the millisecond tick count.
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "platform/win32/kernel.h"
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
-
-void Sleep(DWORD ms)
-{
-    if (ms == 0)
-        std::this_thread::yield();
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 DWORD GetTickCount()
 {

@@ -295,9 +295,3 @@ BOOL MapDialogRect(HWND hDlg, LPRECT rect)
                  Scale(rect->bottom, u.height(), 8)};
     return TRUE;
 }
-
-LONG GetDialogBaseUnits()
-{
-    const QSize u = BaseUnitsOf(FontOf(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))));
-    return MAKELONG(u.width(), u.height());
-}

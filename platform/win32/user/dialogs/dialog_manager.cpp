@@ -175,18 +175,6 @@ LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefaultDialogProcessing(hDlg, msg, wParam, lParam);
 }
 
-BOOL IsDialogMessageA(HWND hDlg, LPMSG msg)
-{
-    if (!msg || msg->message != WM_KEYDOWN || !FindWindowRecord(hDlg))
-        return FALSE;
-    const int vk = int(msg->wParam);
-    if (vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE)
-        return FALSE;
-    if (msg->hwnd != hDlg && !DirectChild(hDlg, msg->hwnd))
-        return FALSE;
-    return HandleDialogKey(hDlg, msg->hwnd == hDlg ? nullptr : msg->hwnd, vk, GetKeyState(VK_SHIFT) < 0);
-}
-
 HWND GetDlgItem(HWND hDlg, int id)
 {
     if (!kv::IsGuiThread())
@@ -253,35 +241,6 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND ctl, BOOL previous)
         index = (index + (previous ? n - 1 : 1)) % n;
         const WindowRecord* c = FindWindowRecord(children[size_t(index)]);
         if (c && (c->style & WS_TABSTOP) && Selectable(*c))
-            return c->hwnd;
-    }
-    return start;
-}
-
-HWND GetNextDlgGroupItem(HWND hDlg, HWND ctl, BOOL previous)
-{
-    const WindowRecord* dialog = FindWindowRecord(hDlg);
-    const HWND start = DirectChild(hDlg, ctl);
-    if (!dialog || !start)
-        return nullptr;
-    const std::vector<HWND>& children = dialog->children;
-    const int at = int(std::find(children.begin(), children.end(), start) - children.begin());
-    auto groupStart = [&](int i) {
-        const WindowRecord* c = FindWindowRecord(children[size_t(i)]);
-        return c && (c->style & WS_GROUP);
-    };
-    int first = at;
-    while (first > 0 && !groupStart(first))
-        --first;
-    int last = at + 1;
-    while (last < int(children.size()) && !groupStart(last))
-        ++last;
-    const int n = last - first;
-    int index = at - first;
-    for (int step = 1; step < n; ++step) {
-        index = (index + (previous ? n - 1 : 1)) % n;
-        const WindowRecord* c = FindWindowRecord(children[size_t(first + index)]);
-        if (c && Selectable(*c))
             return c->hwnd;
     }
     return start;

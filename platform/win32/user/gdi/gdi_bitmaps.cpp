@@ -146,12 +146,3 @@ COLORREF GetPixel(HDC hdc, int x, int y)
         return CLR_INVALID;
     return ToColorRef(target.image->pixel(at));
 }
-
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
-    DeviceContext* dc = Find<DeviceContext>(hdc);
-    if (!dc || GetPixel(hdc, x, y) == CLR_INVALID)
-        return CLR_INVALID;
-    FillWith(*dc, QRect(x, y, 1, 1), ToQColor(color));
-    return color & 0x00FFFFFFu;
-}

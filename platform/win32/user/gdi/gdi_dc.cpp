@@ -130,12 +130,6 @@ BOOL DeleteDC(HDC hdc)
     return TRUE;
 }
 
-HWND WindowFromDC(HDC hdc)
-{
-    DeviceContext* dc = Find<DeviceContext>(hdc);
-    return dc ? dc->hwnd : nullptr;
-}
-
 int SetBkMode(HDC hdc, int mode)
 {
     DeviceContext* dc = Find<DeviceContext>(hdc);
@@ -160,12 +154,6 @@ COLORREF SetTextColor(HDC hdc, COLORREF color)
     const COLORREF previous = dc->textColor;
     dc->textColor = color & 0x00FFFFFFu;
     return previous;
-}
-
-COLORREF GetTextColor(HDC hdc)
-{
-    DeviceContext* dc = Find<DeviceContext>(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)

@@ -88,12 +88,6 @@ HICON LoadIconA(HINSTANCE, LPCSTR name)
     return icon;
 }
 
-BOOL DestroyIcon(HICON icon)
-{
-    // Icons from LoadIconA are shared: destroying one leaves it to the system.
-    return Find<Icon>(icon) ? TRUE : FALSE;
-}
-
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH flickerFree, UINT flags)
 {
     DeviceContext* dc = Find<DeviceContext>(hdc);

@@ -280,14 +280,3 @@ HBRUSH CreateSolidBrush(COLORREF color)
 {
     return static_cast<HBRUSH>(AddObject(SolidBrush(ToQColor(color))));
 }
-
-HBRUSH GetSysColorBrush(int index)
-{
-    static std::array<HGDIOBJ, COLOR_GRADIENTINACTIVECAPTION + 1> brushes{};
-    if (index < 0 || size_t(index) >= brushes.size())
-        return nullptr;
-    HGDIOBJ& brush = brushes[size_t(index)];
-    if (!brush)
-        brush = AddStock(SolidBrush(ToQColor(GetSysColor(index))));
-    return static_cast<HBRUSH>(brush);
-}

@@ -66,16 +66,6 @@ BOOL EndPath(HDC hdc)
     return TRUE;
 }
 
-BOOL AbortPath(HDC hdc)
-{
-    DeviceContext* dc = Find<DeviceContext>(hdc);
-    if (!dc)
-        return FALSE;
-    dc->path.reset();
-    dc->pathOpen = false;
-    return TRUE;
-}
-
 HRGN PathToRegion(HDC hdc)
 {
     DeviceContext* dc = Find<DeviceContext>(hdc);

@@ -1,7 +1,7 @@
 // The GUI thread's input as Windows would route it: input to a disabled top-level window is
 // dropped (a window with a modal dialog up takes no input), the dialog manager's keys go to
 // the dialog before the control sees them, F1 asks for help, Alt+F4 closes; and the position
-// and time of the last input, which GetMessagePos and GetMessageTime report.
+// of the last mouse input.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,7 +13,6 @@ namespace kv::win {
 namespace {
 
 QPoint g_lastMouse;
-unsigned g_lastTime = 0;
 
 bool TopLevelDisabled(HWND hWnd)
 {
@@ -72,13 +71,11 @@ protected:
         case QEvent::MouseButtonDblClick: {
             const auto* me = static_cast<QMouseEvent*>(e);
             g_lastMouse = me->globalPosition().toPoint();
-            g_lastTime = unsigned(me->timestamp());
             return e->type() != QEvent::MouseMove && Disabled(watched);
         }
         case QEvent::Wheel:
             return Disabled(watched);
         case QEvent::KeyPress: {
-            g_lastTime = unsigned(static_cast<QKeyEvent*>(e)->timestamp());
             const HWND target = Target(watched);
             if (!target)
                 return false;
@@ -118,20 +115,4 @@ QPoint LastMousePosition()
     return g_lastMouse;
 }
 
-unsigned LastInputTime()
-{
-    return g_lastTime;
-}
-
 }  // namespace kv::win
-
-DWORD GetMessagePos()
-{
-    const QPoint p = kv::win::LastMousePosition();
-    return DWORD(MAKELONG(p.x(), p.y()));
-}
-
-LONG GetMessageTime()
-{
-    return LONG(kv::win::LastInputTime());
-}

@@ -1,6 +1,6 @@
 // The toolkit's side of the message functions and the window table: running its event loop
-// as GetMessage, PeekMessage and WaitMessage do, the widgets tagged with their windows, and
-// the lifetime of a window's widgets, which a retired window record waits out.
+// as GetMessage does, the widgets tagged with their windows, and the lifetime of a window's
+// widgets, which a retired window record waits out.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -26,12 +26,6 @@ void DeleteLaterAtTopLevel()
 void WaitForToolkitEvents()
 {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    DeleteLaterAtTopLevel();
-}
-
-void RunPendingToolkitEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
     DeleteLaterAtTopLevel();
 }
 

@@ -10,11 +10,6 @@ namespace {
 bool g_quitPending = false;
 int g_quitCode = 0;
 
-bool RangeHolds(UINT first, UINT last, UINT msg)
-{
-    return (first == 0 && last == 0) || (msg >= first && msg <= last);
-}
-
 void TakeQuit(LPMSG msg)
 {
     if (msg) {
@@ -96,20 +91,6 @@ BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT)
     return FALSE;
 }
 
-BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT first, UINT last, UINT remove)
-{
-    if (!kv::IsGuiThread())
-        return FALSE;
-    if (GuiRunning())
-        RunPendingToolkitEvents();
-    if (!g_quitPending || hWnd || !RangeHolds(first, last, WM_QUIT))
-        return FALSE;
-    TakeQuit(msg);
-    if (remove & PM_REMOVE)
-        g_quitPending = false;
-    return TRUE;
-}
-
 BOOL TranslateMessage(const MSG*)
 {
     return FALSE;
@@ -124,12 +105,4 @@ LRESULT DispatchMessageA(const MSG* msg)
         return 0;
     }
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-BOOL WaitMessage()
-{
-    if (!kv::IsGuiThread() || !GuiRunning())
-        return FALSE;
-    WaitForToolkitEvents();
-    return TRUE;
 }

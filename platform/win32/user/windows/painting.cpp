@@ -131,24 +131,3 @@ BOOL UpdateWindow(HWND hWnd)
     PaintNow(hWnd, false);
     return TRUE;
 }
-
-BOOL RedrawWindow(HWND hWnd, LPCRECT, HRGN, UINT flags)
-{
-    if (!FindWindowRecord(hWnd))
-        return FALSE;
-    std::vector<HWND> windows{hWnd};
-    if (flags & RDW_ALLCHILDREN)
-        Descendants(hWnd, windows);
-    for (HWND w : windows) {
-        WindowRecord* rec = FindWindowRecord(w);
-        if (!rec)
-            continue;
-        if (flags & RDW_VALIDATE)
-            rec->paintPending = rec->erasePending = false;
-        if (flags & RDW_INVALIDATE)
-            InvalidateWindow(w, (flags & RDW_FRAME) && w == hWnd, true, (flags & RDW_ERASE) != 0);
-    }
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
-        PaintNow(hWnd, (flags & RDW_ALLCHILDREN) != 0);
-    return TRUE;
-}

@@ -10,11 +10,6 @@ BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rc)
-{
-    return SetRect(rc, 0, 0, 0, 0);
-}
-
 BOOL OffsetRect(LPRECT rc, int dx, int dy)
 {
     if (!rc)
@@ -22,17 +17,6 @@ BOOL OffsetRect(LPRECT rc, int dx, int dy)
     rc->left += dx;
     rc->right += dx;
     rc->top += dy;
-    rc->bottom += dy;
-    return TRUE;
-}
-
-BOOL InflateRect(LPRECT rc, int dx, int dy)
-{
-    if (!rc)
-        return FALSE;
-    rc->left -= dx;
-    rc->right += dx;
-    rc->top -= dy;
     rc->bottom += dy;
     return TRUE;
 }
@@ -45,17 +29,4 @@ BOOL PtInRect(const RECT* rc, POINT pt)
 BOOL IsRectEmpty(const RECT* rc)
 {
     return !rc || rc->right <= rc->left || rc->bottom <= rc->top;
-}
-
-BOOL CopyRect(LPRECT dst, const RECT* src)
-{
-    if (!dst || !src)
-        return FALSE;
-    *dst = *src;
-    return TRUE;
-}
-
-BOOL EqualRect(const RECT* a, const RECT* b)
-{
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }

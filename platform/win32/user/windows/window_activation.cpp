@@ -12,7 +12,6 @@
 namespace kv::win {
 namespace {
 
-HWND g_capture = nullptr;
 // Activation is synchronous on Windows and asynchronous in the toolkit: the window asked to
 // become active counts as active until the toolkit reports any activation change.
 HWND g_pendingActive = nullptr;
@@ -144,19 +143,6 @@ HWND SetActiveWindow(HWND hWnd)
     return previous;
 }
 
-BOOL SetForegroundWindow(HWND hWnd)
-{
-    if (!FindWindowRecord(hWnd))
-        return FALSE;
-    ActivateWindow(TopLevelOf(hWnd));
-    return TRUE;
-}
-
-HWND GetForegroundWindow()
-{
-    return GetActiveWindow();
-}
-
 HWND GetFocus()
 {
     if (!kv::IsGuiThread())
@@ -191,28 +177,6 @@ HWND SetFocus(HWND hWnd)
     return previous;
 }
 
-HWND SetCapture(HWND hWnd)
-{
-    const HWND previous = FindWindowRecord(g_capture) ? g_capture : nullptr;
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
-        return previous;
-    QWidget* target = rec->top ? rec->client : rec->widget;
-    target->grabMouse();
-    g_capture = hWnd;
-    return previous;
-}
-
-BOOL ReleaseCapture()
-{
-    if (WindowRecord* rec = FindWindowRecord(g_capture); rec && rec->widget) {
-        QWidget* target = rec->top ? rec->client : rec->widget;
-        target->releaseMouse();
-    }
-    g_capture = nullptr;
-    return TRUE;
-}
-
 BOOL GetCursorPos(LPPOINT pt)
 {
     if (!pt)
@@ -224,29 +188,6 @@ BOOL GetCursorPos(LPPOINT pt)
     pt->x = p.x();
     pt->y = p.y();
     return TRUE;
-}
-
-short GetKeyState(int vk)
-{
-    if (!qApp)
-        return 0;
-    constexpr short kDown = short(0x8000);
-    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
-    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-    switch (vk) {
-    case VK_SHIFT:
-        return (mods & Qt::ShiftModifier) ? kDown : 0;
-    case VK_CONTROL:
-        return (mods & Qt::ControlModifier) ? kDown : 0;
-    case VK_MENU:
-        return (mods & Qt::AltModifier) ? kDown : 0;
-    case 0x01:  // VK_LBUTTON
-        return (buttons & Qt::LeftButton) ? kDown : 0;
-    case 0x02:  // VK_RBUTTON
-        return (buttons & Qt::RightButton) ? kDown : 0;
-    default:
-        return 0;
-    }
 }
 
 HWND WindowFromPoint(POINT pt)

@@ -73,19 +73,6 @@ ATOM RegisterClassA(const WNDCLASSA* wc)
     return nextAtom++;
 }
 
-BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wc)
-{
-    const WindowClass* cls = FindWindowClass(className);
-    if (!cls || !wc)
-        return FALSE;
-    *wc = WNDCLASSA{};
-    wc->lpfnWndProc = cls->proc;
-    wc->cbWndExtra = cls->windowExtra;
-    wc->hIcon = cls->icon;
-    wc->lpszClassName = className;
-    return TRUE;
-}
-
 int GetClassNameA(HWND hWnd, LPSTR buffer, int size)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);

@@ -170,9 +170,8 @@ bool QuitPending();
 // ---- the toolkit's events and widgets (host/toolkit_events.cpp)
 // Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
 void DeleteLaterAtTopLevel();
-// Runs the toolkit's events: waiting for at least one, or only those pending.
+// Runs the toolkit's events, waiting for at least one.
 void WaitForToolkitEvents();
-void RunPendingToolkitEvents();
 // Tells whether the object still exists; whenGone runs once it is destroyed. Empty for none.
 std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone);
 // Marks a widget as (part of) the window hWnd.
@@ -208,7 +207,6 @@ void InstallInputFilter();
 // Drops of local files on windows that accept files become WM_DROPFILES (file_drop.cpp).
 void InstallFileDropFilter();
 QPoint LastMousePosition();
-unsigned LastInputTime();
 // VK_ codes and the toolkit's keys (virtual_keys.cpp).
 int VirtualKeyOf(int qtKey);
 int QtKeyOf(int vk);
