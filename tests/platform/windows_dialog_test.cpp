@@ -225,6 +225,31 @@ TEST(Dialog, NestedModalLoopsDisableTheirOwnersUntilTheyEnd)
     DestroyWindow(main);
 }
 
+// WM_QUIT posted inside nested modal loops ends every one at once, their owners enabled again,
+// and no modal loop runs until the quit is retrieved.
+TEST(Dialog, AQuitEndsEveryModalLoopAndStartsNone)
+{
+    const HWND main = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, &EndOnCommand, 0);
+    ShowWindow(main, SW_SHOW);
+    bool ownersEnabledAtOnce = false, laterLoopRan = false;
+    RunModal(main, [&](HWND outerDlg) {
+        RunModal(outerDlg, [&](HWND) {
+            PostQuitMessage(7);
+            ownersEnabledAtOnce = IsWindowEnabled(main) && IsWindowEnabled(outerDlg);
+        });
+        RunModal(outerDlg, [&](HWND) { laterLoopRan = true; });
+    });
+    kv::testing::ProcessEvents();
+    EXPECT_TRUE(ownersEnabledAtOnce);
+    EXPECT_FALSE(laterLoopRan);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    MSG msg{};
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, UINT(WM_QUIT));
+    EXPECT_EQ(msg.wParam, WPARAM(7));
+    DestroyWindow(main);
+}
+
 }  // namespace
 
 namespace {

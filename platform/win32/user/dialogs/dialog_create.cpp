@@ -204,11 +204,16 @@ void AbandonModalLoop(HWND dialog)
         run.loop->quit();
 }
 
+namespace {
+
+// What WM_QUIT does to the dialogs (messages.cpp calls it when one is posted).
 void EndAllModalLoops()
 {
     for (HWND hWnd : AllWindows())
         AbandonModalLoop(hWnd);
 }
+
+}  // namespace
 
 }  // namespace kv::win
 
@@ -231,6 +236,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND
     if (!state)
         return -1;
 
+    EndModalLoopsOnQuit(EndAllModalLoops);
     ModalRun run;
     run.ended = state->ended;
     run.result = state->result;

@@ -9,6 +9,7 @@ namespace {
 
 bool g_quitPending = false;
 int g_quitCode = 0;
+void (*g_endModalLoops)() = nullptr;  // the dialog manager's, once a modal dialog has run
 
 void TakeQuit(LPMSG msg)
 {
@@ -31,6 +32,11 @@ void TakeQuit(LPMSG msg)
 bool QuitPending()
 {
     return g_quitPending;
+}
+
+void EndModalLoopsOnQuit(void (*endAll)())
+{
+    g_endModalLoops = endAll;
 }
 
 }  // namespace kv::win
@@ -76,7 +82,8 @@ void PostQuitMessage(int exitCode)
     }
     g_quitPending = true;
     g_quitCode = exitCode;
-    EndAllModalLoops();
+    if (g_endModalLoops)
+        g_endModalLoops();
     PostToGuiThread([] {});  // wakes a GetMessageA that waits
 }
 

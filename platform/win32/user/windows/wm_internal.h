@@ -166,6 +166,9 @@ void CloseGuiBridge();
 // ---- messages (messages.cpp)
 // WM_QUIT was posted and not yet retrieved: modal loops end and do not start.
 bool QuitPending();
+// What ends every modal loop when WM_QUIT is posted: the dialog manager hands it over before
+// its first modal loop, so that the messages call no one above them.
+void EndModalLoopsOnQuit(void (*endAll)());
 
 // ---- the toolkit's events and widgets (host/toolkit_events.cpp)
 // Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
@@ -239,7 +242,6 @@ bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift);
 void SetDialogFocus(HWND control);
 // Ends the modal loop a dialog runs, if it runs one (DestroyWindow of a modal dialog).
 void AbandonModalLoop(HWND dialog);
-void EndAllModalLoops();
 
 // ---- toolkit dialogs in a classic frame (toolkit_dialog_host.cpp)
 // Runs a toolkit dialog (message box, file dialog) inside a window of the layer with the classic
