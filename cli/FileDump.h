@@ -4,6 +4,7 @@
 // state of the file just loaded.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,18 @@ Cell UnpaddedCell(Cell cell);
 // The cell without the blanks at its start and its end.
 inline Cell WithoutBlanks(Cell cell)
 {
+    if (cell.empty() || (cell.front() != ' ' && cell.back() != ' '))
+        return cell;
     size_t begin = 0, end = cell.size();
+    // The blanks before a number, eight at a time: the first byte that is not one is the
+    // lowest set byte of the word XOR eight blanks.
+    for (uint64_t word; begin + 8 <= end; begin += 8) {
+        std::memcpy(&word, cell.data() + begin, 8);
+        if (word != 0x2020202020202020ull) {
+            begin += static_cast<size_t>(__builtin_ctzll(word ^ 0x2020202020202020ull) / 8);
+            break;
+        }
+    }
     while (begin < end && cell[begin] == ' ')
         ++begin;
     while (end > begin && cell[end - 1] == ' ')

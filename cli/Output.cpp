@@ -45,6 +45,25 @@ bool AnyTextSpecial(uint64_t w)
     return ((control | del | backslash | w) & kHighs) != 0;
 }
 
+// Whether no byte of `s` is special to a form (Special: AnyTextSpecial or AnyJsonSpecial),
+// eight bytes at a time, the last eight overlapping those before; a text shorter than eight
+// bytes is looked at beside a harmless letter.
+template <bool (*Special)(uint64_t)>
+bool NothingSpecial(std::string_view s)
+{
+    if (s.size() < 8) {
+        char word[8] = {'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A'};
+        if (!s.empty())
+            std::memcpy(word, s.data(), s.size());
+        return !Special(Load8(word));
+    }
+    for (size_t i = 0; i + 8 < s.size(); i += 8) {
+        if (Special(Load8(s.data() + i)))
+            return false;
+    }
+    return !Special(Load8(s.data() + s.size() - 8));
+}
+
 bool PlainTextByte(unsigned char u) { return u >= 0x20 && u < 0x7F && u != '\\'; }
 
 size_t AsciiPrefix(std::string_view s)
@@ -146,6 +165,10 @@ void DumpOutput::Text(std::string_view ansi)
 void DumpOutput::EscapedText(std::string_view ansi)
 {
     // Most texts are plain ASCII: found eight bytes at a time and copied in one piece.
+    if (NothingSpecial<AnyTextSpecial>(ansi)) {
+        Raw(ansi);
+        return;
+    }
     size_t plain = 0;
     while (plain + 8 <= ansi.size() && !AnyTextSpecial(Load8(ansi.data() + plain)))
         plain += 8;
@@ -201,6 +224,10 @@ void DumpOutput::JsonText(std::string_view ansi)
 {
     // Most texts are plain ASCII with nothing to escape: found eight bytes at a time, and
     // copied with their quotes in one piece.
+    if (NothingSpecial<AnyJsonSpecial>(ansi)) {
+        JsonPlain(ansi);
+        return;
+    }
     size_t plain = 0;
     while (plain + 8 <= ansi.size() && !AnyJsonSpecial(Load8(ansi.data() + plain)))
         plain += 8;
