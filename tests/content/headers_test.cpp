@@ -1,5 +1,6 @@
 // The main window's summary and guards, and the three header views.
 #include "tests/fixtures/ImageTest.h"
+#include "tests/fixtures/SummaryFixture.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;
@@ -30,27 +31,14 @@ using ContentTest = ImageTest;
 
 TEST_F(ContentTest, SummaryFieldsInTheirOrderWithOffsetsFromELfanew)
 {
-    PeBuilder pe;
-    pe.Dos().e_lfanew = 0xE0;
-    pe.Optional().AddressOfEntryPoint = 0x1234;
-    pe.Optional().CheckSum = 0xABCDEF01;
-    for (int i = 0; i < 4; ++i)
-        pe.AddSection(".s" + std::to_string(i), 0x1000 * (i + 1), 0x100, 0x400, 0x200);
-    MustLoad(pe);
-
+    MustLoad(SummaryFixture());
     const EditTexts s = SummaryContent();
-    EXPECT_EQ(IdsOf(s), (std::vector<int>{1002, 1003, 1004, 1005, 1006, 1007, 1009, 1010, 1013, 1014, 1015, 1017, 1019,
-                                          1025, 1026, 1027, 1028, 1029}));
-    const struct {
-        int id;
-        const char* text;
-    } expected[] = {
-        {1002, "00001234"}, {1003, "00400000"}, {1006, "000000E0"}, {1015, "000000E0"}, {1007, "000000F8"},
-        {1013, "000000E4"}, {1014, "000001D8"}, {1019, "000001D8"}, {1017, "4"},        {1025, "00000002"},
-        {1026, "ABCDEF01"}, {1027, "00000200"}, {1028, "00001000"}, {1029, "00000010"},
-    };
-    for (const auto& e : expected)
-        EXPECT_EQ(TextOf(s, e.id), e.text) << e.id;
+    std::vector<int> ids;
+    for (const auto& [id, text] : kSummaryOfFixture) {
+        ids.push_back(id);
+        EXPECT_EQ(TextOf(s, id), text) << id;
+    }
+    EXPECT_EQ(IdsOf(s), ids);
 }
 
 TEST_F(ContentTest, SummaryOfAFileWithoutReadableHeadersIsWrittenEmpty)

@@ -81,6 +81,21 @@ TEST_F(TablesTest, ImportRowsEndAtTheFirstZeroOriginalFirstThunk)
     EXPECT_EQ(dlls[0], R({"A.dll", oft, "     00000000", "     FFFFFFFF", name, iat}));
 }
 
+// The first descriptor alone decides: with its OriginalFirstThunk 0 the list has no rows,
+// whatever its other fields and the descriptors after it hold, and it gives no functions.
+TEST_F(TablesTest, AFirstDescriptorWithoutOriginalFirstThunkGivesNoRows)
+{
+    PeBuilder pe = WithImportSection();
+    const ImportLayout layout = pe.AddImports(0x2000, {
+                                                          {"A.dll", {ImportThunk::ByName("f")}, 0x1234, 0xFFFFFFFF},
+                                                          {"B.dll", {ImportThunk::ByName("g")}},
+                                                      });
+    pe.PutDwordAtRva(layout.descriptorsRva, 0);
+    MustLoad(pe);
+    EXPECT_TRUE(ImportDllRows().empty());
+    EXPECT_TRUE(ImportFunctionRows(0).empty());
+}
+
 TEST_F(TablesTest, ThunksByNameAndByOrdinalInArrayOrder)
 {
     PeBuilder pe = WithImportSection();
@@ -184,6 +199,23 @@ TEST_F(TablesTest, ExportRowsInNameOrderWithUnbiasedOrdinals)
     EXPECT_EQ(e.edits[4].text, "x.dll");
     EXPECT_EQ(e.edits[5].text, "00000003");
     EXPECT_EQ(e.edits[6].text, "00000002");
+}
+
+// A forwarded export's slot holds the RVA of its forwarder text, inside the export directory:
+// the row shows that RVA and its file offset like any other, never the text.
+TEST_F(TablesTest, AForwardedExportShowsItsSlotsRvaAndOffsetNotTheForwarderText)
+{
+    PeBuilder pe = WithImportSection();
+    const DWORD forwarderRva = 0x2700;
+    pe.PutString(pe.RvaToOffset(forwarderRva), "OTHER.Function");
+    Exports ex;
+    ex.dllName = "fwd.dll";
+    ex.functions = {0x1000, forwarderRva};
+    ex.names = {{"Forwarded", 1}, {"Own", 0}};
+    pe.AddExports(0x2000, ex);
+    MustLoad(pe);
+    // RAW column: 0x2700 - 0x2000 + 0x400
+    EXPECT_EQ(ExportContent().rows, (Rows{R({"1", "00002700", "00000B00", "Forwarded"}), R({"0", "00001000", "FFFFF400", "Own"})}));
 }
 
 TEST_F(TablesTest, ExportsWithoutNamesFillTheEditsAndNoRows)

@@ -7,42 +7,15 @@
 #include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
+#include "tests/fixtures/SummaryFixture.h"
 #include "tests/program/ProgramHarness.h"
 
+using kv::fixtures::kSummaryOfFixture;
 using kv::fixtures::PeBuilder;
+using kv::fixtures::SummaryFixture;
 using kv::fixtures::TempDir;
 
 namespace {
-
-// e_lfanew E0, four sections, and distinct values in every summary field.
-PeBuilder SummaryFixture()
-{
-    PeBuilder pe;
-    pe.Dos().e_lfanew = 0xE0;
-    IMAGE_OPTIONAL_HEADER32& o = pe.Optional();
-    o.AddressOfEntryPoint = 0x1234;
-    o.ImageBase = 0x00400000;
-    o.BaseOfCode = 0x1000;
-    o.BaseOfData = 0x3000;
-    o.SizeOfCode = 0x600;
-    o.Subsystem = 2;
-    o.CheckSum = 0xBEEF;
-    o.FileAlignment = 0x200;
-    o.SectionAlignment = 0x1000;
-    o.NumberOfRvaAndSizes = 0x10;
-    pe.AddSection(".text", 0x1000, 0x600, 0x400, 0x600);
-    pe.AddSection(".data", 0x2000, 0x100, 0xA00, 0x200);
-    pe.AddSection(".rdata", 0x3000, 0x100, 0xC00, 0x200);
-    pe.AddSection(".reloc", 0x4000, 0x100, 0xE00, 0x200);
-    return pe;
-}
-
-const std::vector<std::pair<int, std::string>> kSummaryOfFixture = {
-    {1002, "00001234"}, {1003, "00400000"}, {1004, "00001000"}, {1005, "00003000"}, {1006, "000000E0"},
-    {1007, "000000F8"}, {1009, "00005000"}, {1010, "00000600"}, {1013, "000000E4"}, {1014, "000001D8"},
-    {1015, "000000E0"}, {1017, "4"},        {1019, "000001D8"}, {1025, "00000002"}, {1026, "0000BEEF"},
-    {1027, "00000200"}, {1028, "00001000"}, {1029, "00000010"},
-};
 
 struct Guard {
     int button;

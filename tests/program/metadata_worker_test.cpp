@@ -110,6 +110,33 @@ TEST(MetadataWorker, WritesTheDateAndVersionAfterTheBrowseCommandReturns)
     });
 }
 
+// A load that fails starts no worker and leaves the date and the version of the file before.
+TEST(MetadataWorker, AFailedLoadKeepsTheDateAndVersionOfTheFileBefore)
+{
+    TempDir dir;
+    const std::string good = WithVersion(OneTranslation(u"1.0.0.1")).Write(dir.File("one.exe"));
+    const std::string failing[] = {
+        WriteFile(dir.File("notes.exe"), {'h', 'e', 'l', 'l', 'o'}),
+        WriteFile(dir.File("empty.exe"), {}),
+        dir.File("missing.exe"),
+    };
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, good);
+        PumpUntil([&] { return ItemText(main, IDC_FILE_VERSION) != ""; });
+        const std::string date = ItemText(main, IDC_CREATION_TIME);
+        ASSERT_EQ(ItemText(main, IDC_FILE_VERSION), "1.0.0.1");
+        ASSERT_NE(date, "");
+        for (const std::string& path : failing) {
+            h.Browse(main, path);
+            kv::testing::ProcessEvents(200);  // every chance for a stray write to land
+            EXPECT_EQ(ItemText(main, IDC_FILE_VERSION), "1.0.0.1") << path;
+            EXPECT_EQ(ItemText(main, IDC_CREATION_TIME), date) << path;
+        }
+        EXPECT_EQ(h.boxes.size(), std::size(failing));
+    });
+}
+
 TEST(MetadataWorker, FileWithoutVersionResourceShowsUnknown)
 {
     TempDir dir;
