@@ -38,10 +38,17 @@ public:
     void Raw(std::string_view s)
     {
         if (!s.empty())  // an empty view may have no data at all
-            std::memcpy(Grow(s.size()), s.data(), s.size());
+            Copy(Grow(s.size()), s);
     }
     void Raw(char c) { *Grow(1) = c; }
-    void Blanks(int count) { std::memset(Grow(static_cast<size_t>(count)), ' ', static_cast<size_t>(count)); }
+    void Blanks(int count)
+    {
+        static const char kBlanks[] = "                ";
+        if (count <= 16)
+            Raw(std::string_view(kBlanks, static_cast<size_t>(count)));
+        else
+            std::memset(Grow(static_cast<size_t>(count)), ' ', static_cast<size_t>(count));
+    }
     // Text in the program's code page, as UTF-8: runs of ASCII are appended as they are,
     // only the rest goes through the conversion.
     void Text(std::string_view ansi);
@@ -63,7 +70,7 @@ public:
         char* p = Grow(ascii.size() + 2);
         p[0] = '"';
         if (!ascii.empty())
-            std::memcpy(p + 1, ascii.data(), ascii.size());
+            Copy(p + 1, ascii);
         p[ascii.size() + 1] = '"';
     }
     // UTF-8 with JSON's escapes, without quotes.
@@ -130,6 +137,29 @@ public:
     int Error() const { return m_error; }  // errno of the write that failed
 
 private:
+    // Most of what is written comes in pieces of a few bytes (a cell, a key, a separator):
+    // those are copied in two overlapping words, not by a call of memcpy. Reads stay within
+    // the piece, which may end where the mapped file ends.
+    static void Copy(char* to, std::string_view s)
+    {
+        const size_t n = s.size();
+        const char* from = s.data();
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
     // Room for `n` more bytes at the end, not initialised; the buffer grows, never shrinks.
     char* Grow(size_t n)
     {
