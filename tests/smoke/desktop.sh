@@ -1,8 +1,8 @@
 # Sourced by the on-screen scripts: a fresh desktop of a named kind, with DISPLAY exported.
-#   bare     Xvfb alone, no window manager
 #   openbox  Xvfb with openbox
 #   xfwm4    Xvfb with xfwm4, compositing
-#   weston   a headless weston (Wayland) with Xwayland; WAYLAND_DISPLAY is exported too
+#   weston   a weston Wayland session with Xwayland, shown on an Xvfb; WAYLAND_DISPLAY is
+#            exported too, and OUTER_DISPLAY, where its screen and its input are
 # Xvfb takes its display number from KV_XVFB_DISPLAYS (see xvfb.sh). weston starts Xwayland on
 # the first free number from :0 up, whatever anyone else uses: a script that wants it first
 # calls enter_private_displays, which runs it again with a /tmp and a network of its own, where
@@ -51,8 +51,9 @@ start_weston() {  # geometry WxH
   printf '%s\n' '[core]' 'idle-time=0' '[shell]' 'panel-position=none' 'background-color=0xff008080' \
     'animation=none' 'close-animation=none' 'startup-animation=none' 'focus-animation=none' \
     >"$XDG_RUNTIME_DIR/weston.ini"
-  weston --config="$XDG_RUNTIME_DIR/weston.ini" --backend=x11-backend.so --use-pixman --width="${1%x*}" --height="${1#*x}" --xwayland \
-    --socket=wayland-kv --log="${out:-/tmp}/weston.log" >"${out:-/tmp}/xwayland.log" 2>&1 &
+  weston --config="$XDG_RUNTIME_DIR/weston.ini" --backend=x11-backend.so --use-pixman \
+    --width="${1%x*}" --height="${1#*x}" --xwayland --socket=wayland-kv \
+    --log="${out:-/tmp}/weston.log" >"${out:-/tmp}/xwayland.log" 2>&1 &
   desktop_pids+=($!)
   export WAYLAND_DISPLAY=wayland-kv
   # Xwayland takes the first free display number from :0 up; it starts when the first X
@@ -77,7 +78,6 @@ start_weston() {  # geometry WxH
 
 start_desktop() {  # kind geometry (WxH)
   case $1 in
-    bare) start_xvfb "$2x24" ;;
     openbox)
       start_xvfb "$2x24"
       openbox --sm-disable >"${out:-/tmp}/openbox.log" 2>&1 &
