@@ -20,8 +20,9 @@ void NotifyWinEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild);
 // Installs the accessible interfaces of the layer's windows (at start-up, cheap).
 void InstallAccessibility();
 
-// Ties a dialog's controls to the texts that describe them: an edit to the label on its row,
-// a push button to the group box around it. Does nothing while accessibility is off; when it
+// Ties a dialog's controls to the texts that describe them: an edit or a list to the label
+// just left of it on its row (else the label just before it), a push button to the group box
+// around it. Does nothing while accessibility is off; when it
 // comes on, every dialog then open is described.
 void DescribeDialogControls(HWND dialog);
 
