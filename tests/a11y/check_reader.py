@@ -151,23 +151,32 @@ try:
     cells = [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
     check(cells == rows, f"the cells are the dump's rows {rows}: {cells}")
 
-    # Down in the list: the reader hears of the row that is now selected.
-    click(t.getAccessibleAt(0, 0))
+    # From the view's first control, Shift+Tab goes round to the list: the reader hears of the
+    # focused row; then Down: of the row now selected.
     heard = []
 
     def listen(event):
         if event.detail1 == 1 and event.source is not None:
             heard.append((event.type, event.source.name))
 
+    def heard_all():
+        return (("object:state-changed:focused", rows[0][0]) in heard and
+                ("object:state-changed:selected", rows[1][0]) in heard)
+
+    kinds = ("object:state-changed:selected", "object:state-changed:focused")
     loop = GLib.MainLoop()
-    for kind in ("object:state-changed:selected", "object:state-changed:focused"):
+    for kind in kinds:
         pyatspi.Registry.registerEventListener(listen, kind)
-    GLib.timeout_add(500, lambda: xdotool("key", "Down") or False)
-    GLib.timeout_add(100, lambda: (loop.quit() if any(n == rows[1][0] for _, n in heard) else True))
-    GLib.timeout_add_seconds(10, loop.quit)
+    GLib.timeout_add(300, lambda: xdotool("key", "shift+Tab") or False)
+    GLib.timeout_add(1500, lambda: xdotool("key", "Down") or False)
+    GLib.timeout_add(100, lambda: loop.quit() if heard_all() else True)
+    GLib.timeout_add_seconds(15, loop.quit)
     loop.run()
-    pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:selected")
-    pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:focused")
+    for kind in kinds:
+        pyatspi.Registry.deregisterEventListener(listen, kind)
+    before_down = heard[:heard.index(("object:state-changed:selected", rows[1][0]))] if heard_all() else heard
+    focused = [name for kind, name in before_down if kind == "object:state-changed:focused"]
+    check(focused[-1:] == [rows[0][0]], f"the list's focus reported row 1, after the list's own: {heard}")
     check(("object:state-changed:selected", rows[1][0]) in heard, f"Down reported row 2 selected: {heard}")
     check(list(t.getSelectedRows()) == [1], f"the table's selection is row 2: {list(t.getSelectedRows())}")
 

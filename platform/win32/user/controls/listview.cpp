@@ -346,6 +346,9 @@ protected:
             m_focus = 0;
             m_focusColumn = FirstShownColumn();
         }
+        // The focus within the list is on its focused row, as a screen reader is told.
+        if (m_focus >= 0)
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, m_focus + 1);
         viewport()->update();
     }
 

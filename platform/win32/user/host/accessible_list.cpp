@@ -175,15 +175,22 @@ public:
         });
     }
 
-    // The focused row moved, or the selection changed: said of the row's first cell.
-    void FocusMoved(int row)
+    // The focused row moved, or the selection changed: said of the row's first cell. The
+    // focus is told once the turn is over: the toolkit tells of the list's own focus after the
+    // list has taken it, and the row's must come last.
+    void FocusMoved()
     {
-        if (!widget()->hasFocus())
-            return;
-        if (QAccessibleInterface* cell = Cell(row, 0)) {
-            QAccessibleEvent focus(cell, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
+        QTimer::singleShot(0, widget(), [list = QPointer<QWidget>(widget())] {
+            QAccessibleInterface* iface = list && list->hasFocus() ? QAccessible::queryAccessibleInterface(list) : nullptr;
+            if (!iface || !iface->tableInterface())
+                return;
+            const auto* table = static_cast<ListViewAccessible*>(iface->tableInterface());
+            const int row = int(SendMessageA(table->m_hwnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
+            if (QAccessibleInterface* cell = row >= 0 ? table->Cell(row, 0) : nullptr) {
+                QAccessibleEvent focus(cell, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
     }
     void SelectionChanged()
     {
@@ -380,7 +387,7 @@ void ListViewEvent(HWND hWnd, DWORD event, LONG idChild)
         table.RowsChanged();
         break;
     case EVENT_OBJECT_FOCUS:
-        table.FocusMoved(idChild - 1);
+        table.FocusMoved();
         break;
     case EVENT_OBJECT_SELECTIONWITHIN:
         table.SelectionChanged();
