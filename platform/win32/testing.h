@@ -29,6 +29,19 @@ void SetModalHook(ModalHook hook);
 using TimerPeriodHook = std::function<UINT(HWND hWnd, UINT_PTR id, UINT ms)>;
 void SetTimerPeriodHook(TimerPeriodHook hook);
 
+// Hears each frame of AnimateWindow: the window, the time and flags it was asked for, the
+// fraction of that time passed, and the part of the window the frame shows (window
+// coordinates). nullptr: stops.
+struct AnimationFrame {
+    HWND window;
+    DWORD ms;
+    DWORD flags;
+    double timePassed;
+    RECT shown;
+};
+using AnimationHook = std::function<void(const AnimationFrame& frame)>;
+void SetAnimationHook(AnimationHook hook);
+
 // While set, GetDC refuses every window a client DC (returns NULL), as when the system has
 // no DC to give.
 void RefuseClientDCs(bool refuse);

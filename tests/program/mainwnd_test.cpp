@@ -1,7 +1,10 @@
 // The main window driven in-process: browse, the summary, failed loads, the guards, the ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "app/KorvaneApp.h"
 #include "platform/win32/testing.h"
@@ -277,6 +280,64 @@ TEST(MainWindow, EndsThroughExitCloseEnterAndEscape)
         });
         EXPECT_EQ(result, end.result) << end.how;
         EXPECT_FALSE(visibleAfter) << end.how;
+    }
+}
+
+// Exit, close, the system menu's close and Alt+F4 end the window with the closing animation:
+// 200 ms of AW_HIDE | AW_CENTER, each frame showing the centred part of the window that is
+// left at that time (a straight shrink to nothing); Escape and Enter end it at once.
+TEST(MainWindow, TheClosingAnimationShrinksTheWindowIntoItsCentreOver200Ms)
+{
+    struct End {
+        const char* how;
+        std::function<void(HWND)> act;
+        INT_PTR result;
+        bool animated;
+    };
+    const End ends[] = {
+        {"exit", [](HWND main) { SendMessageA(GetDlgItem(main, IDC_EXIT), BM_CLICK, 0, 0); }, IDOK, true},
+        {"close", [](HWND main) { SendMessageA(main, WM_CLOSE, 0, 0); }, IDCANCEL, true},
+        {"system close", [](HWND main) { SendMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL, true},
+        {"alt+f4", [](HWND main) { kv::testing::KeyPress(main, VK_F4, kv::testing::kAlt); }, IDCANCEL, true},
+        {"escape", [](HWND main) { kv::testing::KeyPress(main, VK_ESCAPE); }, IDCANCEL, false},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.how);
+        ProgramHarness h;
+        std::vector<kv::testing::AnimationFrame> frames;
+        RECT window{};
+        HWND shown = nullptr;
+        const INT_PTR result = h.Run([&](HWND main) {
+            shown = main;
+            GetWindowRect(main, &window);
+            kv::testing::SetAnimationHook([&](const kv::testing::AnimationFrame& f) { frames.push_back(f); });
+            end.act(main);
+            kv::testing::ProcessEvents();
+        });
+        kv::testing::SetAnimationHook(nullptr);
+        EXPECT_EQ(result, end.result);
+        if (!end.animated) {
+            EXPECT_TRUE(frames.empty());
+            continue;
+        }
+        ASSERT_GE(frames.size(), 2u);
+        const int w = window.right - window.left, h2 = window.bottom - window.top;
+        double passed = 0;
+        for (const kv::testing::AnimationFrame& f : frames) {
+            EXPECT_EQ(f.window, shown);
+            EXPECT_EQ(f.ms, 200u);
+            EXPECT_EQ(f.flags, DWORD(AW_HIDE | AW_CENTER));
+            EXPECT_GE(f.timePassed, passed) << "frames in time order";
+            passed = f.timePassed;
+            // What is left of each side at this time, centred.
+            const int left = std::max(1, int(std::lround(w * (1 - f.timePassed))));
+            const int top = std::max(1, int(std::lround(h2 * (1 - f.timePassed))));
+            EXPECT_EQ(f.shown.right - f.shown.left, left) << f.timePassed;
+            EXPECT_EQ(f.shown.bottom - f.shown.top, top) << f.timePassed;
+            EXPECT_EQ(f.shown.left, (w - left) / 2) << f.timePassed;
+            EXPECT_EQ(f.shown.top, (h2 - top) / 2) << f.timePassed;
+        }
+        EXPECT_EQ(frames.back().timePassed, 1.0) << "the animation runs to its end";
     }
 }
 

@@ -33,6 +33,11 @@ public:
     // coordinates (toplevel_window.cpp).
     virtual bool HearsRepaints() = 0;
     virtual void Repainted(HWND topLevel, const std::vector<RECT>& areas) = 0;
+    // Whether it hears each frame of AnimateWindow, and hears it: the time and flags asked
+    // for, the fraction of that time passed, and the part of the window the frame shows, in
+    // window coordinates (animate.cpp).
+    virtual bool HearsAnimations() = 0;
+    virtual void AnimationFrame(HWND hWnd, DWORD ms, DWORD flags, double timePassed, const RECT& shown) = 0;
 
 protected:
     ~Seams() = default;

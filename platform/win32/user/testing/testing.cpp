@@ -78,6 +78,7 @@ public:
     bool refuseClientDCs = false;
     bool refuseWindowDCs = false;
     std::function<void(HWND topLevel, const std::vector<RECT>& areas)> repainted;
+    kv::testing::AnimationHook animation;
 
     bool AnswerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type,
                           int& button) override
@@ -100,6 +101,11 @@ public:
     bool RefusesWindowDCs() override { return refuseWindowDCs; }
     bool HearsRepaints() override { return bool(repainted); }
     void Repainted(HWND topLevel, const std::vector<RECT>& areas) override { repainted(topLevel, areas); }
+    bool HearsAnimations() override { return bool(animation); }
+    void AnimationFrame(HWND hWnd, DWORD ms, DWORD flags, double timePassed, const RECT& shown) override
+    {
+        animation({hWnd, ms, flags, timePassed, shown});
+    }
 };
 
 // The seams, in place from the first one a test sets; never destroyed, so that nothing the
@@ -137,6 +143,11 @@ void SetFileDialogHook(FileDialogHook hook)
 void SetTimerPeriodHook(TimerPeriodHook hook)
 {
     Installed().timerPeriod = std::move(hook);
+}
+
+void SetAnimationHook(AnimationHook hook)
+{
+    Installed().animation = std::move(hook);
 }
 
 void RefuseClientDCs(bool refuse)

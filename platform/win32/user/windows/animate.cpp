@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 using namespace kv::win;
@@ -104,7 +105,7 @@ void ShowFraction(QWidget* window, DWORD flags, double t, PaintOnlyVisiblePart* 
     }
 }
 
-void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double from, double to,
+void RunAnimation(HWND hWnd, const QPointer<QWidget>& window, DWORD ms, DWORD flags, double from, double to,
                   PaintOnlyVisiblePart* painting)
 {
     QVariantAnimation animation;
@@ -113,8 +114,14 @@ void RunAnimation(const QPointer<QWidget>& window, DWORD ms, DWORD flags, double
     animation.setEndValue(to);
     QEventLoop loop;
     QObject::connect(&animation, &QVariantAnimation::valueChanged, [&](const QVariant& value) {
-        if (window)
-            ShowFraction(window, flags, value.toDouble(), painting);
+        if (!window)
+            return;
+        ShowFraction(window, flags, value.toDouble(), painting);
+        if (g_seams && g_seams->HearsAnimations()) {
+            const QRect part = flags & AW_BLEND ? window->rect() : VisiblePart(window->size(), flags, value.toDouble());
+            g_seams->AnimationFrame(hWnd, ms, flags, animation.currentTime() / double(animation.duration()),
+                                    RECT{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+        }
     });
     QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
     animation.start();
@@ -141,7 +148,7 @@ BOOL AnimateWindow(HWND hWnd, DWORD timeMs, DWORD flags)
         ShowWindow(hWnd, SW_SHOW);
     }
     if (timeMs > 0 && window)
-        RunAnimation(window, timeMs, flags, hide ? 1.0 : 0.0, hide ? 0.0 : 1.0, painting ? &*painting : nullptr);
+        RunAnimation(hWnd, window, timeMs, flags, hide ? 1.0 : 0.0, hide ? 0.0 : 1.0, painting ? &*painting : nullptr);
     painting.reset();
     if (hide && IsWindow(hWnd))
         ShowWindow(hWnd, SW_HIDE);
