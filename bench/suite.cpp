@@ -16,6 +16,7 @@
 #include "image/PeLoader.h"
 #include "tests/fixtures/PeBuilder.h"
 #include "tests/support/ContentRows.h"
+#include "views/content/TextForms.h"
 #include "views/content/ViewContent.h"
 
 using namespace kv::fixtures;
@@ -141,6 +142,16 @@ void BM_FormatHexCell(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+// The same cell as the import list's producers make it.
+void BM_TextFormHexCell(benchmark::State& state)
+{
+    TextForm s;
+    DWORD v = 0x12345678;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.Clear().Blanks(5).Hex(v++).Text().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
 void BM_FormatDecimalCell(benchmark::State& state)
 {
     CString s;
@@ -172,6 +183,7 @@ BENCHMARK(BM_WriteJsonImports2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteTextImports2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteJsonSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormatHexCell);
+BENCHMARK(BM_TextFormHexCell);
 BENCHMARK(BM_FormatDecimalCell);
 
 BENCHMARK_MAIN();
