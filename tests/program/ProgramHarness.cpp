@@ -1,5 +1,7 @@
 #include "tests/program/ProgramHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -174,4 +176,24 @@ std::vector<std::string> ListBoxLines(HWND listBox)
         lines.push_back(buffer);
     }
     return lines;
+}
+
+void InView(const std::string& path, int button, const std::function<void(HWND view)>& inspect)
+{
+    ProgramHarness h;
+    h.Run([&](HWND main) {
+        h.Browse(main, path);
+        ASSERT_TRUE(h.boxes.empty());
+        EXPECT_TRUE(h.Press(main, button, [&](HWND view) {
+            EXPECT_FALSE(IsWindowEnabled(main)) << "the main window owns the view and is disabled meanwhile";
+            inspect(view);
+        }));
+        EXPECT_TRUE(IsWindowEnabled(main));
+    });
+}
+
+void InView(const kv::fixtures::PeBuilder& pe, int button, const std::function<void(HWND view)>& inspect)
+{
+    kv::fixtures::TempDir dir;
+    InView(pe.Write(dir.File("view.dll")), button, inspect);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/mfc.h"
+#include "tests/fixtures/PeBuilder.h"
 
 struct ShownMessageBox {
     HWND owner;
@@ -49,6 +50,11 @@ public:
 private:
     std::string m_answer;
 };
+
+// Loads the file through "..." and runs `inspect` inside the view that `button` opens, which
+// the main window owns: the main window is disabled meanwhile and enabled again afterwards.
+void InView(const std::string& path, int button, const std::function<void(HWND view)>& inspect);
+void InView(const kv::fixtures::PeBuilder& pe, int button, const std::function<void(HWND view)>& inspect);
 
 // A local file's URL, as a file manager writes it: every byte but the unreserved ones
 // percent-encoded.

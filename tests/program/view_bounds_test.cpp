@@ -24,22 +24,6 @@ long PeakKiB()
 
 const uint64_t kMiB = 1 << 20;
 
-// Loads the file in the main window and runs `inspect` in the view behind `button`.
-void InView(const std::string& path, int button, const std::function<void(HWND view)>& inspect)
-{
-    ProgramHarness h;
-    h.Run([&](HWND main) {
-        h.Browse(main, path);
-        ASSERT_TRUE(h.boxes.empty());
-        EXPECT_TRUE(h.Press(main, button, inspect));
-    });
-}
-void InView(const PeBuilder& pe, int button, const std::function<void(HWND view)>& inspect)
-{
-    TempDir dir;
-    InView(pe.Write(dir.File("claims.dll")), button, inspect);
-}
-
 // The whole text of a window, however long.
 std::string WholeText(HWND hWnd)
 {

@@ -28,23 +28,6 @@ std::string ColumnTitle(HWND list, int col)
 
 int ColumnWidth(HWND list, int col) { return (int)SendMessageA(list, LVM_GETCOLUMNWIDTH, (WPARAM)col, 0); }
 
-// Loads the sample DLL and opens one view from its button.
-void WithView(int button, const std::function<void(HWND view)>& inspect, PeBuilder pe = kv::fixtures::SampleDll())
-{
-    TempDir dir;
-    const std::string path = pe.Write(dir.File("sample.dll"));
-    ProgramHarness h;
-    h.Run([&](HWND main) {
-        h.Browse(main, path);
-        ASSERT_TRUE(h.boxes.empty());
-        EXPECT_TRUE(h.Press(main, button, [&](HWND view) {
-            EXPECT_FALSE(IsWindowEnabled(main)) << "the main window owns the view and is disabled meanwhile";
-            inspect(view);
-        }));
-        EXPECT_TRUE(IsWindowEnabled(main));
-    });
-}
-
 POINT RowCentre(HWND list, int item)
 {
     RECT rc{};
@@ -61,19 +44,19 @@ TEST(Views, DosHeaderViewShowsEachFieldBesideItsLabel)
     pe.Dos().e_cblp = 0x0090;
     pe.Dos().e_cp = 0x0003;
     pe.Dos().e_lfanew = 0xE8;
-    WithView(IDC_MORE_DOS, [](HWND view) {
+    InView(pe, IDC_MORE_DOS, [](HWND view) {
         EXPECT_EQ(WindowText(view), "DOS头详细信息");
         EXPECT_EQ(ItemText(view, 1000), "00005A4D");
         EXPECT_EQ(ItemText(view, 1002), "00000090");  // beside "e_cblp:"
         EXPECT_EQ(ItemText(view, 1001), "00000003");  // beside "e_cp:"
         EXPECT_EQ(ItemText(view, 1018), "000000E8");
         EXPECT_EQ(GetFocus(), GetDlgItem(view, IDOK));
-    }, pe);
+    });
 }
 
 TEST(Views, FileHeaderViewShowsTheSevenFields)
 {
-    WithView(IDC_MORE_FILE, [](HWND view) {
+    InView(kv::fixtures::SampleDll(), IDC_MORE_FILE, [](HWND view) {
         EXPECT_EQ(WindowText(view), "文件头详细信息");
         EXPECT_EQ(ItemText(view, 1000), "0000014C");
         EXPECT_EQ(ItemText(view, 1001), "00000002");
@@ -83,7 +66,7 @@ TEST(Views, FileHeaderViewShowsTheSevenFields)
 
 TEST(Views, OptionalHeaderViewShowsFieldsAndSixtyFourDirectoryLines)
 {
-    WithView(IDC_MORE_OPTIONAL, [](HWND view) {
+    InView(kv::fixtures::SampleDll(), IDC_MORE_OPTIONAL, [](HWND view) {
         EXPECT_EQ(WindowText(view), "可选头详细信息");
         EXPECT_EQ(ItemText(view, 1000), "0000010B");
         EXPECT_EQ(ItemText(view, 1009), "10000000");
@@ -98,7 +81,7 @@ TEST(Views, OptionalHeaderViewShowsFieldsAndSixtyFourDirectoryLines)
 
 TEST(Views, SectionViewListsTheSectionsWithItsColumns)
 {
-    WithView(IDC_MORE_SECTIONS, [](HWND view) {
+    InView(kv::fixtures::SampleDll(), IDC_MORE_SECTIONS, [](HWND view) {
         EXPECT_EQ(WindowText(view), "PE节详细信息");
         const HWND list = GetDlgItem(view, IDC_LIST_SECTIONS);
         const char* titles[] = {"名称", "Virtual Address", "       V Size", " RAW  Address", "    RAW Size", "       标志"};
@@ -116,7 +99,7 @@ TEST(Views, SectionViewListsTheSectionsWithItsColumns)
 
 TEST(Views, ExportViewShowsTheDirectoryAndOneRowPerName)
 {
-    WithView(IDC_MORE_EXPORTS, [](HWND view) {
+    InView(kv::fixtures::SampleDll(), IDC_MORE_EXPORTS, [](HWND view) {
         EXPECT_EQ(WindowText(view), "输出表详细信息");
         EXPECT_EQ(ItemText(view, 1000), "00002200");
         EXPECT_EQ(ItemText(view, 1002), "00000001");
@@ -157,8 +140,8 @@ TEST(Views, ExportNamesEndAtTheirZeroByteTheCellsLimitOrTheFile)
     PeBuilder pe = build(DWORD(0x1000 + (kPage - zedEnd)), &zedEnd);
     ASSERT_EQ(zedEnd, kPage);
     pe.SetFileSize(kPage);  // "Zed" without its zero byte, the file's last bytes
-    WithView(
-        IDC_MORE_EXPORTS,
+    InView(
+        pe, IDC_MORE_EXPORTS,
         [&](HWND view) {
             const auto rows = ListRows(GetDlgItem(view, IDC_LIST_EXPORTS), 4);
             ASSERT_EQ(rows.size(), 3u);
@@ -166,8 +149,7 @@ TEST(Views, ExportNamesEndAtTheirZeroByteTheCellsLimitOrTheFile)
             EXPECT_EQ(rows[1][3], longName.substr(0, 259));
             EXPECT_EQ(rows[2][3], "Zed");
             EXPECT_EQ(rows[2][0], "2");
-        },
-        pe);
+        });
 }
 
 // A name in Chinese is cut after its 259th character, never inside one: the content reads a
@@ -196,20 +178,19 @@ TEST(Views, ChineseExportNamesAreCutAfterTheCellsCharactersNeverInsideOne)
     PeBuilder pe;
     pe.AddSection(".edata", 0x1000, 0x1000, 0x400, 0x1000, 0x40000040);
     pe.AddExports(0x1000, exports);
-    WithView(
-        IDC_MORE_EXPORTS,
+    InView(
+        pe, IDC_MORE_EXPORTS,
         [&](HWND view) {
             const auto rows = ListRows(GetDlgItem(view, IDC_LIST_EXPORTS), 4);
             ASSERT_EQ(rows.size(), std::size(cases));
             for (size_t i = 0; i < std::size(cases); ++i)
                 EXPECT_EQ(rows[i][3], cases[i].shown) << i;
-        },
-        pe);
+        });
 }
 
 TEST(Views, ImportViewFillsTheLowerListFromALeftClickOnTheHotRowOnly)
 {
-    WithView(IDC_MORE_IMPORTS, [](HWND view) {
+    InView(kv::fixtures::SampleDll(), IDC_MORE_IMPORTS, [](HWND view) {
         EXPECT_EQ(WindowText(view), "输入表详细信息");
         const HWND dlls = GetDlgItem(view, IDC_LIST_DLLS);
         const HWND functions = GetDlgItem(view, IDC_LIST_FUNCTIONS);
