@@ -232,6 +232,15 @@ TEST(Views, ImportViewFillsTheLowerListFromALeftClickOnTheHotRowOnly)
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0][1], "     000001A3");
         EXPECT_EQ(rows[0][2], "ExitProcess");
+
+        // Resting the pointer on the second row until hot tracking selects it leaves the
+        // lower list as the last click made it.
+        kv::testing::MouseMove(dlls, second);
+        for (int i = 0; i < 300 && SendMessageA(dlls, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED) != 1; ++i)
+            kv::testing::ProcessEvents(10);
+        EXPECT_EQ(SendMessageA(dlls, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1) << "the rest selected the row";
+        kv::testing::ProcessEvents();
+        EXPECT_EQ(ListRows(functions, 3), rows);
     });
 }
 
