@@ -8,6 +8,7 @@
 #include "platform/win32/testing.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
+#include "tests/support/ContentRows.h"
 #include "tests/program/ProgramHarness.h"
 
 using kv::fixtures::PeBuilder;
@@ -37,6 +38,72 @@ POINT RowCentre(HWND list, int item)
 }
 
 }  // namespace
+
+// Every view shows every edit and every cell of its content, as the content functions give
+// them for the loaded file: the windows copy them, each into its own control and row.
+TEST(Views, EveryViewShowsEveryEditAndCellOfItsContent)
+{
+    using Lines = std::vector<std::vector<std::string>>;
+    const auto texts = [](const Rows& rows) {
+        Lines lines;
+        for (const Row& row : rows) {
+            std::vector<std::string> cells;
+            for (const CString& c : row)
+                cells.emplace_back(c.GetString());
+            lines.push_back(cells);
+        }
+        return lines;
+    };
+    struct List {
+        int id;
+        int columns;
+        std::function<Rows()> rows;
+    };
+    struct ViewCase {
+        const char* name;
+        int button;
+        std::function<EditTexts()> edits;  // none for a view without edits
+        std::vector<List> lists;
+    };
+    const ViewCase views[] = {
+        {"DOS header", IDC_MORE_DOS, DosHeaderContent, {}},
+        {"file header", IDC_MORE_FILE, FileHeaderContent, {}},
+        {"optional header", IDC_MORE_OPTIONAL, [] { return OptionalHeaderContent().edits; }, {}},
+        {"sections", IDC_MORE_SECTIONS, nullptr, {{IDC_LIST_SECTIONS, 6, SectionRows}}},
+        {"imports", IDC_MORE_IMPORTS, nullptr, {{IDC_LIST_DLLS, 6, ImportDllRows}}},
+        {"exports", IDC_MORE_EXPORTS, ExportEdits, {{IDC_LIST_EXPORTS, 4, [] { return ExportContent().rows; }}}},
+    };
+    for (const ViewCase& v : views) {
+        SCOPED_TRACE(v.name);
+        InView(kv::fixtures::SampleDll(), v.button, [&](HWND view) {
+            const EditTexts edits = v.edits ? v.edits() : EditTexts();
+            EXPECT_EQ(edits.empty(), !v.edits);
+            for (const EditText& e : edits)
+                EXPECT_EQ(ItemText(view, e.id), e.text.GetString()) << e.id;
+            for (const List& list : v.lists) {
+                const Rows rows = list.rows();
+                EXPECT_FALSE(rows.empty());
+                EXPECT_EQ(ListRows(GetDlgItem(view, list.id), list.columns), texts(rows));
+            }
+            if (v.button == IDC_MORE_OPTIONAL) {
+                std::vector<std::string> lines;
+                for (const CString& line : OptionalHeaderContent().directoryLines)
+                    lines.emplace_back(line.GetString());
+                EXPECT_EQ(ListBoxLines(GetDlgItem(view, IDC_LIST_DIRECTORIES)), lines);
+            }
+            if (v.button == IDC_MORE_IMPORTS) {
+                // Each DLL row's click shows that row's functions below.
+                const HWND dlls = GetDlgItem(view, IDC_LIST_DLLS);
+                for (int row = 0; row < RowCount(dlls); ++row) {
+                    const POINT centre = RowCentre(dlls, row);
+                    kv::testing::MouseMove(dlls, centre);
+                    kv::testing::MouseClick(dlls, centre, 0);
+                    EXPECT_EQ(ListRows(GetDlgItem(view, IDC_LIST_FUNCTIONS), 3), texts(ImportFunctionRows(row))) << row;
+                }
+            }
+        });
+    }
+}
 
 TEST(Views, DosHeaderViewShowsEachFieldBesideItsLabel)
 {
