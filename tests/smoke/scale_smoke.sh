@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a 200% desktop (Xft.dpi 192 in the X resources) beside the same desktop
-# at 96 DPI: with a sample file loaded, the main window and the import table view at 2x are
-# their 1x screenshots enlarged whole pixels at a time, pixel for pixel, also after a click on a
-# row; the file dialog and a message box are twice their 1x size. Keeps the screenshots in
+# at 96 DPI: a message box, and with a sample file loaded the main window and the import table
+# view after a click on a row, at 2x are their 1x screenshots enlarged whole pixels at a time,
+# pixel for pixel; the file dialog is twice its 1x size. Keeps the screenshots in
 # BUILD/smoke/scale.
 #   scale_smoke.sh KORVANE SAMPLE_TOOL BUILD_DIR
 set -euo pipefail
@@ -95,7 +95,7 @@ doubled() {  # WxH -> 2W x 2H
   local w=${1%x*} h=${1#*x}
   echo "$((2 * w))x$((2 * h))"
 }
-for what in main import-view; do
+for what in main import-view message-box; do
   convert "$out/$what-1.png" -scale 200% "$out/$what-1-doubled.png"
   [ "$(identify -format %wx%h "$out/$what-2.png")" = "$(identify -format %wx%h "$out/$what-1-doubled.png")" ] ||
     fail "$what is $(identify -format %wx%h "$out/$what-2.png") at 2x, $(identify -format %wx%h "$out/$what-1.png") at 1x"

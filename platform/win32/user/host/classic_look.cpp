@@ -2,11 +2,13 @@
 // installed faces that stand in for the Windows ones the templates name; no theme of the desktop.
 #include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <cmath>
 
 #include "platform/win32/gdi.h"
 #include "platform/win32/user/windows/wm_internal.h"
@@ -42,6 +44,49 @@ void AtOneX(QPainter* painter, const QRect& rect, Draw draw)
     painter->drawImage(rect.topLeft(), image);
 }
 
+// An icon at a device pixel ratio above 1 is its 1x image enlarged whole pixels at a time, as
+// the rest of the window is, not the toolkit's finer image for that ratio.
+class OneXIcon : public QIconEngine {
+public:
+    explicit OneXIcon(const QIcon& icon) : m_icon(icon) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.pixmap(size, 1.0, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const int ratio = std::max(1, int(std::lround(scale)));
+        const QPixmap small = m_icon.pixmap(size / ratio, 1.0, mode, state);
+        if (ratio == 1 || small.isNull())
+            return small;
+        QPixmap large = small.scaled(small.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        large.setDevicePixelRatio(ratio);
+        return large;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    bool isNull() override { return m_icon.isNull(); }
+    QIconEngine* clone() const override { return new OneXIcon(m_icon); }
+
+private:
+    QIcon m_icon;
+};
+
 // Header sections never turn bold for a selected row: classic list views do not highlight them.
 class ClassicStyle : public QProxyStyle {
 public:
@@ -62,6 +107,14 @@ public:
             painter->setFont(font);
         }
         AtOneX(painter, option->rect, [&](QPainter* p) { QProxyStyle::drawControl(element, option, p, widget); });
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QIcon standard = QProxyStyle::standardIcon(icon, option, widget);
+        if (qApp->devicePixelRatio() > 1 && !standard.isNull())
+            return QIcon(new OneXIcon(standard));
+        return standard;
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
