@@ -1,0 +1,291 @@
+// Every control of every dialog template against one table of what each template holds: the
+// controls in template order (so the tab order), each with its id, class, text, rectangle in
+// dialog units, styles and extended styles.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "platform/win32/commctl.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/user.h"
+
+namespace {
+
+struct TemplateControl {
+    int id;
+    const char* className;
+    const char* text;  // "#N": the resource N given by number
+    int rect[4];       // x, y, cx, cy
+    DWORD style;
+    DWORD exStyle;
+};
+
+// Every control of every template, in template order.
+const TemplateControl kTemplate102[] = {
+    {-1, "BUTTON", "路径", {17, 11, 268, 28}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {-1, "STATIC", "文件:", {30, 23, 22, 9}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1000, "EDIT", "", {54, 21, 207, 13}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1001, "BUTTON", "...", {263, 21, 16, 13}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, WS_EX_RTLREADING},
+    {-1, "BUTTON", "基本信息", {17, 44, 267, 90}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {-1, "STATIC", "程序入口:", {25, 56, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1002, "EDIT", "", {81, 54, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "镜像基址:", {25, 69, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1003, "EDIT", "", {81, 67, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "代码基址:", {25, 82, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1004, "EDIT", "", {81, 80, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "数据基址:", {25, 95, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1005, "EDIT", "", {81, 93, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "PE头基址:", {25, 108, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1006, "EDIT", "", {81, 106, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "文件版本:", {157, 55, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1007, "EDIT", "", {81, 119, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "镜像大小:", {157, 68, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1008, "EDIT", "", {214, 54, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "代码大小:", {157, 81, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1009, "EDIT", "", {214, 67, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "创建时间:", {157, 94, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1010, "EDIT", "", {214, 80, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "文件头基址:", {157, 107, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1011, "EDIT", "", {214, 93, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "BUTTON", "DOS头信息", {17, 138, 122, 28}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {1012, "BUTTON", "MORE", {106, 148, 29, 11}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {-1, "STATIC", "PE基址:", {23, 149, 32, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1013, "EDIT", "", {214, 106, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "可选头基址:", {25, 121, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1014, "EDIT", "", {214, 119, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "节基址:", {157, 120, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1015, "EDIT", "", {56, 148, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "BUTTON", "文件头信息", {17, 171, 122, 28}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {1016, "BUTTON", "MORE", {106, 181, 29, 11}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {-1, "STATIC", "节数目:", {23, 183, 32, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1017, "EDIT", "", {56, 181, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "BUTTON", "节信息", {17, 205, 122, 28}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {1018, "BUTTON", "MORE", {106, 215, 29, 11}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {-1, "STATIC", "基址:", {23, 217, 32, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1019, "EDIT", "", {56, 215, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "BUTTON", "可选头信息", {146, 138, 138, 95}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {-1, "STATIC", "子系统:", {157, 154, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1025, "EDIT", "", {214, 152, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "检验和:", {157, 167, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1026, "EDIT", "", {214, 165, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "文件粒度:", {157, 180, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1027, "EDIT", "", {214, 178, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "节粒度:", {157, 193, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1028, "EDIT", "", {214, 191, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "RVA数及大小:", {157, 206, 49, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {-1, "STATIC", "可选头详细信息:", {157, 219, 63, 10}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1031, "BUTTON", "MORE", {219, 217, 29, 11}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {-1, "BUTTON", "导入表", {19, 241, 54, 29}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {1034, "BUTTON", "MORE", {32, 253, 29, 11}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {-1, "BUTTON", "导出表", {84, 241, 54, 29}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {1035, "BUTTON", "MORE", {97, 253, 29, 11}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {1022, "BUTTON", "退出", {248, 251, 36, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {1029, "EDIT", "", {214, 204, 46, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1023, "BUTTON", "ABOUT", {170, 251, 53, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+};
+const TemplateControl kTemplate129[] = {
+    {1, "BUTTON", "确定", {112, 151, 34, 12}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {-1, "BUTTON", "", {6, 7, 194, 161}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {-1, "STATIC", "e_magic:", {14, 19, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1000, "EDIT", "", {54, 17, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_cblp:", {14, 34, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1001, "EDIT", "", {54, 47, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_cp:", {14, 49, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1002, "EDIT", "", {54, 32, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_crlc:", {14, 64, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1003, "EDIT", "", {54, 62, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_cparhdr:", {14, 79, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1004, "EDIT", "", {54, 77, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_minalloc:", {14, 94, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1005, "EDIT", "", {54, 92, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_maxalloc:", {14, 109, 40, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1006, "EDIT", "", {54, 107, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_ss:", {14, 124, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1007, "EDIT", "", {54, 122, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_sp:", {14, 139, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1008, "EDIT", "", {54, 137, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_csum:", {14, 154, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1009, "EDIT", "", {54, 152, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_ip:", {112, 19, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1010, "EDIT", "", {152, 17, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_cs:", {112, 34, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1011, "EDIT", "", {152, 32, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_lfarlc:", {112, 49, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1012, "EDIT", "", {152, 47, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_ovno:", {112, 64, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1013, "EDIT", "", {152, 62, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_res[4]:", {112, 79, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1014, "EDIT", "", {152, 77, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_oemid:", {112, 94, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1015, "EDIT", "", {152, 92, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_oeminfo:", {112, 109, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1016, "EDIT", "", {152, 107, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_res2[10]:", {112, 124, 40, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1017, "EDIT", "", {152, 122, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "e_lfanew:", {112, 139, 34, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1018, "EDIT", "", {152, 137, 40, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+};
+const TemplateControl kTemplate130[] = {
+    {1, "BUTTON", "确定", {56, 134, 43, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {-1, "STATIC", "Machine:", {18, 18, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "STATIC", "NumberOfSections:", {18, 35, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "STATIC", "TimeDateStamp:", {18, 52, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "STATIC", "PointerToSymbolTable:", {18, 69, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "STATIC", "NumberOfSymbols:", {18, 86, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "STATIC", "SizeOfOptionalHeader:", {18, 103, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "STATIC", "Characteristics:", {18, 120, 75, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {-1, "BUTTON", "", {12, 7, 146, 146}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {1000, "EDIT", "", {98, 17, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1001, "EDIT", "", {98, 34, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1002, "EDIT", "", {98, 51, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1003, "EDIT", "", {98, 69, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1004, "EDIT", "", {98, 85, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1005, "EDIT", "", {98, 102, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1006, "EDIT", "", {98, 119, 47, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+};
+const TemplateControl kTemplate131[] = {
+    {1, "BUTTON", "确定", {135, 107, 50, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {1024, "SysListView32", "", {7, 7, 326, 97}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_ALIGNLEFT, 0},
+};
+const TemplateControl kTemplate132[] = {
+    {1, "BUTTON", "确定", {152, 295, 50, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {-1, "STATIC", "Magic:", {18, 21, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1000, "EDIT", "", {128, 19, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MajorLinkerVersion:", {18, 36, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1001, "EDIT", "", {128, 34, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MinorLinkerVersion:", {18, 51, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1002, "EDIT", "", {128, 49, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfCode:", {18, 66, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1003, "EDIT", "", {128, 64, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfInitializedData:", {18, 81, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1004, "EDIT", "", {128, 79, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfUninitializedData:", {18, 96, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1005, "EDIT", "", {128, 94, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "AddressOfEntryPoint:", {18, 111, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1006, "EDIT", "", {128, 109, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "BaseOfCode:", {18, 126, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1007, "EDIT", "", {128, 124, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "BaseOfData:", {18, 141, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1008, "EDIT", "", {128, 139, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "ImageBase:", {18, 156, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1009, "EDIT", "", {128, 154, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SectionAlignment:", {18, 171, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1010, "EDIT", "", {128, 169, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "FileAlignment:", {18, 186, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1011, "EDIT", "", {128, 184, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MajorOperatingSystemVersion:", {18, 201, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1012, "EDIT", "", {128, 199, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MinorOperatingSystemVersion:", {18, 216, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1013, "EDIT", "", {128, 214, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MajorImageVersion:", {18, 231, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1014, "EDIT", "", {128, 229, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MinorImageVersion:", {18, 246, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1015, "EDIT", "", {128, 244, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MajorSubsystemVersion:", {18, 261, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1016, "EDIT", "", {128, 259, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "MinorSubsystemVersion:", {18, 276, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1017, "EDIT", "", {128, 274, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "Win32VersionValue:", {189, 21, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1018, "EDIT", "", {299, 19, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfImage:", {189, 36, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1019, "EDIT", "", {299, 34, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfHeaders:", {189, 51, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1020, "EDIT", "", {299, 49, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "CheckSum:", {189, 66, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1021, "EDIT", "", {299, 64, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "Subsystem:", {189, 81, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1022, "EDIT", "", {299, 79, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "DllCharacteristics:", {189, 96, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1023, "EDIT", "", {299, 94, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfStackReserve:", {189, 111, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1024, "EDIT", "", {299, 109, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfStackCommit:", {189, 126, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1025, "EDIT", "", {299, 124, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfHeapReserve:", {189, 141, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1026, "EDIT", "", {299, 139, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "SizeOfHeapCommit:", {189, 156, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1027, "EDIT", "", {299, 154, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "LoaderFlags:", {189, 171, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1028, "EDIT", "", {299, 169, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "NumberOfRvaAndSizes:", {189, 186, 103, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0},
+    {1029, "EDIT", "", {299, 184, 49, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "BUTTON", "", {15, 11, 338, 280}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {-1, "STATIC", "数据目录", {191, 201, 52, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1030, "LISTBOX", "", {191, 212, 156, 73}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
+};
+const TemplateControl kTemplate133[] = {
+    {1, "BUTTON", "确定", {304, 14, 50, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {-1, "BUTTON", "", {10, 7, 291, 85}, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0},
+    {-1, "STATIC", "输出表偏移:", {20, 18, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1000, "EDIT", "", {96, 15, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "特征值:", {20, 33, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1001, "EDIT", "", {96, 30, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "基址:", {20, 48, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1002, "EDIT", "", {96, 45, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "名称(RVA):", {20, 63, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1003, "EDIT", "", {96, 60, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "名称字串:", {20, 78, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1004, "EDIT", "", {80, 75, 66, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "函数数量:", {162, 18, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1005, "EDIT", "", {238, 15, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "函数名数量:", {162, 33, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1006, "EDIT", "", {238, 30, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "函数地址:", {162, 48, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1007, "EDIT", "", {238, 45, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "函数名称地址:", {162, 63, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1008, "EDIT", "", {238, 60, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {-1, "STATIC", "函数名序号地址:", {162, 78, 64, 8}, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0},
+    {1009, "EDIT", "", {238, 75, 50, 12}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL | ES_READONLY, 0},
+    {1030, "SysListView32", "", {10, 97, 341, 78}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0},
+};
+const TemplateControl kTemplate134[] = {
+    {1, "BUTTON", "确定", {155, 172, 50, 14}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {1030, "SysListView32", "", {7, 7, 364, 80}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0},
+    {1024, "SysListView32", "", {7, 87, 364, 80}, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_ALIGNLEFT, 0},
+};
+const TemplateControl kTemplate135[] = {
+    {-1, "STATIC", "#136", {0, 0, 533, 328}, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0},
+};
+
+struct TemplateCase {
+    int id;
+    const TemplateControl* controls;
+    size_t count;
+};
+const TemplateCase kTemplates[] = {
+    {102, kTemplate102, std::size(kTemplate102)}, {129, kTemplate129, std::size(kTemplate129)},
+    {130, kTemplate130, std::size(kTemplate130)}, {131, kTemplate131, std::size(kTemplate131)},
+    {132, kTemplate132, std::size(kTemplate132)}, {133, kTemplate133, std::size(kTemplate133)},
+    {134, kTemplate134, std::size(kTemplate134)}, {135, kTemplate135, std::size(kTemplate135)},
+};
+
+}  // namespace
+
+TEST(ResourcesDialogs, EveryControlOfEveryTemplateIsAsTheTableHasIt)
+{
+    for (const TemplateCase& t : kTemplates) {
+        const DialogTemplate* dialog = FindDialogResource(t.id);
+        ASSERT_NE(dialog, nullptr) << t.id;
+        ASSERT_EQ(dialog->itemCount, t.count) << t.id;
+        for (size_t i = 0; i < t.count; ++i) {
+            const TemplateControl& want = t.controls[i];
+            const DialogItemTemplate& item = dialog->items[i];
+            SCOPED_TRACE("template " + std::to_string(t.id) + ", control #" + std::to_string(i + 1));
+            EXPECT_EQ(item.id, want.id);
+            EXPECT_STREQ(item.className, want.className);
+            if (want.text[0] == '#') {
+                EXPECT_EQ(item.textResource, std::stoi(want.text + 1));
+            } else {
+                EXPECT_EQ(item.textResource, 0);
+                EXPECT_EQ(std::string(item.text ? item.text : ""), want.text);
+            }
+            EXPECT_EQ(item.x, want.rect[0]);
+            EXPECT_EQ(item.y, want.rect[1]);
+            EXPECT_EQ(item.cx, want.rect[2]);
+            EXPECT_EQ(item.cy, want.rect[3]);
+            EXPECT_EQ(item.style, want.style) << std::hex << item.style << " " << want.style;
+            EXPECT_EQ(item.exStyle, want.exStyle);
+        }
+    }
+}
