@@ -62,16 +62,6 @@ for icon in actions/go-previous actions/go-next actions/go-up actions/folder-new
   done
 done
 
-# A screenshot of the window once it is active (its caption blue, not grey), as the machine may
-# be slow to hand it the activation.
-shot() {  # window file
-  for _ in $(seq 30); do
-    import -window "$1" "$2"
-    [ "$(convert "$2" -crop 80x1+3+8 +repage -fx 'b - r' -format '%[fx:maxima > 0.2]' info:)" = 1 ] && return 0
-    sleep 0.1
-  done
-  fail "$(basename "$2" .png) did not become active"
-}
 browse() {  # presses "..." (its centre in the template: 271, 27 dialog units of 304 x 284)
   local mw mh
   read -r _ _ mw mh <<<"$(geometry "$main")"
@@ -93,7 +83,9 @@ run() {  # name [VARIABLE=VALUE...]
     sleep 0.8
     xdotool mousemove 1270 1010
     sleep 0.3
-    [ "$path" = not-pe.exe ] && shot "$dialog" "$out/file-dialog-$name.png"
+    if [ "$path" = not-pe.exe ]; then
+      shot "$dialog" "$out/file-dialog-$name.png" || fail "not active ($name)"
+    fi
     xdotool type --delay 15 "$path"
     xdotool key Return
     gone "$dialog" || fail "the file dialog stayed ($name)"
@@ -101,7 +93,7 @@ run() {  # name [VARIABLE=VALUE...]
       box=$(other_window)
       [ -n "$box" ] || fail "no message box ($name)"
       sleep 0.3
-      shot "$box" "$out/message-box-$name.png"
+      shot "$box" "$out/message-box-$name.png" || fail "not active ($name)"
       xdotool key Return
       gone "$box" || fail "the message box stayed ($name)"
     fi
@@ -109,7 +101,7 @@ run() {  # name [VARIABLE=VALUE...]
   sleep 0.5
   xdotool mousemove 1270 1010
   sleep 0.3
-  shot "$main" "$out/main-$name.png"
+  shot "$main" "$out/main-$name.png" || fail "not active ($name)"
   kill "$app"
   wait "$app" 2>/dev/null || true
   app=""

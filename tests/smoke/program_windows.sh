@@ -26,3 +26,14 @@ gone() {
   done
   return 1
 }
+# A screenshot of the window once it is active (its caption blue, not grey), as the machine may
+# be slow to hand it the activation.
+shot() {  # window file
+  for _ in $(seq 30); do
+    import -window "$1" "$2"
+    [ "$(convert "$2" -crop 80x1+3+8 +repage -fx 'b - r' -format '%[fx:maxima > 0.2]' info:)" = 1 ] && return 0
+    sleep 0.1
+  done
+  echo "$(basename "$2" .png) did not become active" >&2
+  return 1
+}

@@ -61,14 +61,14 @@ run() {  # scale
       [ -n "$box" ] || fail "no message box at ${s}x"
       sleep 0.3
       box_size[$s]=$(size "$box")
-      import -window "$box" "$out/message-box-$s.png"
+      shot "$box" "$out/message-box-$s.png" || fail "the message box did not become active at ${s}x"
       xdotool key Return
       gone "$box" || fail "the message box stayed at ${s}x"
     fi
   done
   sleep 0.5
   rest
-  import -window "$main" "$out/main-$s.png"
+  shot "$main" "$out/main-$s.png" || fail "the main window did not become active at ${s}x"
   press 46 258 "$s"  # the import table's MORE
   local view
   view=$(other_window)
@@ -78,7 +78,7 @@ run() {  # scale
   xdotool mousemove --window "$view" $((40 * s)) $((76 * s)) click 1
   sleep 0.5
   rest
-  import -window "$view" "$out/import-view-$s.png"
+  shot "$view" "$out/import-view-$s.png" || fail "the import table view did not become active at ${s}x"
   xdotool key Escape
   gone "$view" || fail "Escape did not end the import table view at ${s}x"
   kill "$app"
