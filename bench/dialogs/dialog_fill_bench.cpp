@@ -4,7 +4,8 @@
 // does, right after korvane-dump has run on the same file in text and in JSON. For each open:
 // the time from the press until the view is shown and painted, its ratio to the dump run
 // beside it, the heap the open list holds beyond its texts per cell, and the time of one
-// scroll to the last row (the End key) with its repaint. Prints figures; asserts nothing.
+// scroll to the last row (the End key) with its repaint; in the import view, clicks on DLL rows
+// over the whole list until the lower list is filled and painted. Prints figures; asserts nothing.
 //   kv_bench_dialogs [RUNS]
 #include <fcntl.h>
 #include <malloc.h>
@@ -179,20 +180,55 @@ void OpenViews(const std::string& path, int button, int listId, int runs, void (
     theApp.m_pMainWnd = nullptr;
 }
 
-void ClickFirstDll(HWND view)
+// Clicks on DLL rows spread over the list (the first, the last and three between, in turns,
+// each brought into sight first), each timed from the click until the lower list is filled
+// and painted: a frame is 16.7 ms.
+constexpr int kClickRounds = 5;
+std::vector<double> g_clickMs;
+int g_lastFunctions = 0;
+
+void ClickDllRows(HWND view)
 {
     const HWND dlls = GetDlgItem(view, IDC_LIST_DLLS);
     const HWND functions = GetDlgItem(view, IDC_LIST_FUNCTIONS);
-    RECT rc{};
-    rc.left = LVIR_BOUNDS;
-    SendMessageA(dlls, LVM_GETITEMRECT, 0, (LPARAM)&rc);
-    const POINT row{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    kv::testing::MouseMove(dlls, row);
-    const Clock::time_point t0 = Clock::now();
-    kv::testing::MouseClick(dlls, row, 0);
-    kv::testing::ProcessEvents();
-    std::printf("  %-44s %9.2f ms  (%d rows)\n", "click on DLL row 0, filled and painted", Ms(t0, Clock::now()),
-                (int)SendMessageA(functions, LVM_GETITEMCOUNT, 0, 0));
+    const int rows = (int)SendMessageA(dlls, LVM_GETITEMCOUNT, 0, 0);
+    if (rows == 0)
+        return;
+    const int picks[] = {0, rows - 1, rows / 2, rows / 4, 3 * rows / 4};
+    for (int round = 0; round < kClickRounds; ++round) {
+        for (const int pick : picks) {
+            SendMessageA(dlls, LVM_ENSUREVISIBLE, (WPARAM)pick, FALSE);
+            kv::testing::ProcessEvents();
+            RECT rc{};
+            rc.left = LVIR_BOUNDS;
+            SendMessageA(dlls, LVM_GETITEMRECT, (WPARAM)pick, (LPARAM)&rc);
+            const POINT row{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            kv::testing::MouseMove(dlls, row);
+            kv::testing::ProcessEvents();
+            const Clock::time_point t0 = Clock::now();
+            kv::testing::MouseClick(dlls, row, 0);
+            kv::testing::ProcessEvents();
+            g_clickMs.push_back(Ms(t0, Clock::now()));
+            g_lastFunctions = (int)SendMessageA(functions, LVM_GETITEMCOUNT, 0, 0);
+        }
+    }
+}
+
+// The import view of a file of `dlls` DLLs of `perDll` functions each.
+void MeasureImportView(const kv::fixtures::TempDir& dir, int dlls, int perDll, int runs)
+{
+    const std::string path =
+        kv::fixtures::ManyImports(dlls, perDll).Write(dir.File("imports-" + std::to_string(dlls) + ".dll"));
+    g_clickMs.clear();
+    std::printf("import view, %d DLLs of %d functions, %d runs\n", dlls, perDll, runs);
+    OpenViews(path, IDC_MORE_IMPORTS, IDC_LIST_DLLS, runs, &ClickDllRows, false);
+    Print("press of MORE until the view is painted", SpreadOf(g_session.openMs), "ms");
+    Print("End key in the DLL list", SpreadOf(g_session.scrollMs), "ms");
+    char what[64];
+    std::snprintf(what, sizeof what, "click on a DLL row, filled and painted (%d)", (int)g_clickMs.size());
+    Print(what, SpreadOf(g_clickMs), "ms");
+    std::printf("  %-44s %9d        goal: every click <= 16.7 ms\n", "functions listed after the last click",
+                g_lastFunctions);
 }
 
 }  // namespace
@@ -205,7 +241,6 @@ int main(int argc, char** argv)
     kv::fixtures::TempDir dir;
     const int kNames = 100000;
     const std::string exports = kv::fixtures::ManyExports(kNames).Write(dir.File("exports.dll"));
-    const std::string imports = kv::fixtures::ManyImports(50, 40).Write(dir.File("imports.dll"));
 
     OpenViews(exports, IDC_MORE_EXPORTS, IDC_LIST_EXPORTS, runs, nullptr, true);
     const Spread open = SpreadOf(g_session.openMs);
@@ -226,10 +261,9 @@ int main(int argc, char** argv)
                 ratio.median, ratio.best, ratio.worst);
     std::printf("  %-44s %9.2f\n", "ratio of the medians", open.median / dumpText.median);
 
-    std::printf("import view, 50 DLLs of 40 functions, %d runs\n", runs);
-    OpenViews(imports, IDC_MORE_IMPORTS, IDC_LIST_DLLS, runs, &ClickFirstDll, false);
-    Print("press of MORE until the view is painted", SpreadOf(g_session.openMs), "ms");
-    Print("End key in the DLL list", SpreadOf(g_session.scrollMs), "ms");
+    MeasureImportView(dir, 50, 40, runs);
+    MeasureImportView(dir, 2000, 50, runs);
+    MeasureImportView(dir, 1, 100000, runs);
     kv::ShutdownGui();
     return 0;
 }
