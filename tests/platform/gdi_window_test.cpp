@@ -204,3 +204,69 @@ TEST(GdiWindowSurface, ShowsAgainOnlyWhatWasPainted)
               (std::vector<bool>{false, false}));
     DestroyWindow(owned);
 }
+
+// The caption's title is drawn when the window's surface is next painted, read or shown, and
+// not at all when paint covers all of it first: what shows is as if it had been drawn at once.
+TEST(GdiWindowSurface, ACaptionTitleShowsUnlessPaintedOverWhole)
+{
+    TestWindow window(300, 120, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    kv::testing::ProcessEvents();
+    RECT rcWindow{};
+    GetWindowRect(window, &rcWindow);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    const int width = rcWindow.right - rcWindow.left;
+    const int top = client.y - rcWindow.top;  // the frame and caption above the client area
+    const auto band = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < top; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(kv::testing::ShownPixel(window, POINT{x, y}));
+        return pixels;
+    };
+    const auto repaintCaption = [&] { DefWindowProcA(window, WM_NCPAINT, 1, 0); };
+    SetWindowTextA(window, "");
+    repaintCaption();
+    kv::testing::ProcessEvents();
+    const std::vector<COLORREF> untitled = band();
+    SetWindowTextA(window, "WWWWWWWWWWWWWWWW");
+    repaintCaption();
+    kv::testing::ProcessEvents();
+    const std::vector<COLORREF> titled = band();
+    std::vector<POINT> ink;
+    for (size_t i = 0; i < titled.size(); ++i)
+        if (titled[i] != untitled[i])
+            ink.push_back(POINT{LONG(i % width), LONG(i / width)});
+    ASSERT_FALSE(ink.empty());
+    const LONG middle = (ink.front().x + ink.back().x) / 2;
+
+    // Read back through a window DC at once: the title is there.
+    repaintCaption();
+    gdi_test::MemoryCanvas copy(width, top);
+    HDC dc = GetWindowDC(window);
+    BitBlt(copy, 0, 0, width, top, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    for (POINT p : ink)
+        EXPECT_EQ(GetPixel(copy, p.x, p.y), titled[p.y * width + p.x]) << p.x << "," << p.y;
+
+    // Black over the left part of the title, right after the caption is painted: black there,
+    // the title's own pixels on the right.
+    struct Cover {
+        const char* what;
+        RECT rect;
+    };
+    const Cover covers[] = {{"part of the title", RECT{0, 0, middle, top}}, {"the whole caption", RECT{0, 0, width, top}}};
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.what);
+        repaintCaption();
+        dc = GetWindowDC(window);
+        FillRect(dc, &cover.rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(window, dc);
+        kv::testing::ProcessEvents();
+        for (POINT p : ink) {
+            const bool covered = PtInRect(&cover.rect, p);
+            EXPECT_EQ(kv::testing::ShownPixel(window, p), covered ? RGB(0, 0, 0) : titled[p.y * width + p.x])
+                << p.x << "," << p.y;
+        }
+    }
+}

@@ -23,6 +23,7 @@ constexpr int kScreenBitsPixel = 32;
 // Fills a rectangle given in the DC's coordinates, replacing what was there.
 BOOL FillWith(const DeviceContext& dc, const QRect& rect, const QColor& color)
 {
+    TargetOf(dc, rect);  // nothing waiting to be drawn wholly under the fill is drawn first
     PaintOn(dc, rect, [&](QPainter& p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(rect, color);

@@ -6,7 +6,7 @@
 
 namespace kv::win::gdi {
 
-Target TargetOf(const DeviceContext& dc)
+Target TargetOf(const DeviceContext& dc, const QRect& opaque)
 {
     Target target;
     switch (dc.kind) {
@@ -39,6 +39,7 @@ Target TargetOf(const DeviceContext& dc)
         target.image = surface;
         target.origin = area.topLeft();
         target.clip = area & surface->rect();
+        SettleCaptionTitle(top, opaque.translated(target.origin) & target.clip);
         break;
     }
     case DeviceContext::Kind::Screen:

@@ -97,7 +97,9 @@ struct Target {
     QPoint origin;  // the DC's (0, 0) in image coordinates
     QRect clip;     // image coordinates
 };
-Target TargetOf(const DeviceContext& dc);
+// `opaque` (the DC's coordinates): what the caller is about to paint over opaquely, which a
+// window's surface need not show first.
+Target TargetOf(const DeviceContext& dc, const QRect& opaque = QRect());
 
 // Runs paint with a painter on the DC's target, translated to the DC's origin and clipped to
 // it; false when the DC paints nowhere. `bounds` (the DC's coordinates) holds every pixel the

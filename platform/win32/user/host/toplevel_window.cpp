@@ -92,6 +92,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
+        SettleCaptionTitle(m_hwnd);
         const WindowRecord* rec = FindWindowRecord(m_hwnd);
         if (!rec || !rec->top || rec->top->surface.isNull())
             return;
@@ -439,6 +440,7 @@ void ResizeSurface(WindowRecord& rec)
     surface.fill(Qt::transparent);
     rec.top->surface = surface;
     rec.top->shown = QRegion();
+    rec.top->pendingTitle.reset();
 }
 
 QImage* WindowSurface(HWND topLevel)
@@ -462,6 +464,7 @@ void ClearWindowSurface(HWND topLevel, const QRect& area)
     WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
     if (!rec || !rec->top || rec->top->surface.isNull())
         return;
+    SettleCaptionTitle(TopLevelOf(topLevel), area);
     // Source, not Clear: the same transparent pixels, but written as one plain fill. A
     // composed fill over this many rows is split across the toolkit's pool of threads, which
     // the first erase of a window would have to start.

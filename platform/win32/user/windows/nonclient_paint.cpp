@@ -72,10 +72,15 @@ void DrawCaptionButton(QPainter& p, const QRect& r, int hit, bool pressed, bool 
     }
 }
 
+// The caption band that DrawCaption fills opaquely.
+QRect CaptionBar(const WindowRecord& rec, const FrameMetrics& m)
+{
+    return QRect(m.border, m.border, rec.widget->width() - 2 * m.border, m.caption - 1);
+}
+
 void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bool active)
 {
-    const int width = rec.widget->width();
-    const QRect bar(m.border, m.border, width - 2 * m.border, m.caption - 1);
+    const QRect bar = CaptionBar(rec, m);
     p.fillRect(QRect(m.border, m.border + m.caption - 1, bar.width(), 1), SystemColor(COLOR_BTNFACE));
 
     QLinearGradient gradient(bar.left(), 0, bar.right(), 0);
@@ -103,13 +108,11 @@ void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bo
         textRight = std::min(textRight, button.left() - 3);
     }
 
-    const QFont font = CaptionFont();
-    p.setFont(font);
-    p.setPen(SystemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     const QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
-    const QString title = QFontMetrics(font).elidedText(ToQt(rec.text), Qt::ElideRight, textRect.width());
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    rec.top->pendingTitle = TopLevelState::Title{textRect, ToQt(rec.text),
+                                                 SystemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)};
 }
+
 
 }  // namespace
 
@@ -121,6 +124,7 @@ void PaintNonClient(HWND hWnd, bool active)
     const FrameMetrics m = FrameMetricsOf(rec->style, rec->exStyle);
     if (!m.border && !m.caption)
         return;
+    SettleCaptionTitle(hWnd, m.caption ? CaptionBar(*rec, m) : QRect());
     QPainter p(&rec->top->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect all(QPoint(0, 0), rec->widget->size());
@@ -141,6 +145,24 @@ void PaintNonClient(HWND hWnd, bool active)
     UpdateWindowSurface(hWnd, QRegion(all) - ClientRectInWindow(*rec));
 }
 
+void SettleCaptionTitle(HWND topLevel, const QRect& covered)
+{
+    WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec || !rec->top || !rec->top->pendingTitle)
+        return;
+    const TopLevelState::Title title = std::move(*rec->top->pendingTitle);
+    rec->top->pendingTitle.reset();
+    if (covered.contains(title.rect) || rec->top->surface.isNull())
+        return;
+    const QFont font = CaptionFont();
+    QPainter p(&rec->top->surface);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setFont(font);
+    p.setPen(title.color);
+    p.drawText(title.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetrics(font).elidedText(title.text, Qt::ElideRight, title.rect.width()));
+}
+
 void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
@@ -150,6 +172,7 @@ void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
     const QRect button = CaptionButtonRect(*rec, hit, &enabled);
     if (button.isEmpty())
         return;
+    SettleCaptionTitle(hWnd);
     QPainter p(&rec->top->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     DrawCaptionButton(p, button, hit, pressed, enabled, rec->style & WS_MAXIMIZE);

@@ -97,6 +97,11 @@ HWND TopLevelOf(HWND hWnd);
 // again. Every DC of a window of that top-level paints here: GetWindowDC at (0, 0), GetDC
 // and BeginPaint at the origin of the window's client area. nullptr for a dead window.
 QImage* WindowSurface(HWND topLevel);
+// Draws on the surface the caption title the last non-client paint left to draw, unless
+// `covered` (window coordinates), which the caller is about to paint over opaquely, holds all
+// of it: a title painted over at once (as a program painting its own caption does) never loads
+// the caption's face. Everything that paints, reads or shows the surface calls it first.
+void SettleCaptionTitle(HWND topLevel, const QRect& covered = QRect());
 // Shows what was painted on the surface in `painted` (window coordinates); call after painting
 // (ReleaseDC, EndPaint). Only that part of the window is shown again: the toolkit repaints
 // every control beneath the part of the surface it shows.

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ struct TopLevelState {
     QWidget* overlay = nullptr;  // shows the surface above the client area's controls
     QImage surface;
     QRegion shown;               // where the surface has shown paint; elsewhere it shows nothing
+    // The caption's title as the last non-client paint left it, drawn on the surface when the
+    // surface is next used (SettleCaptionTitle): one painted over first is never drawn.
+    struct Title {
+        QRect rect;  // window coordinates; the text is clipped to it
+        QString text;
+        QColor color;
+    };
+    std::optional<Title> pendingTitle;
     bool ncActive = false;       // the caption's look, as the last WM_NCACTIVATE left it
     HICON smallIcon = nullptr;   // WM_SETICON
     HICON bigIcon = nullptr;
