@@ -28,19 +28,11 @@ root=""
 home=""
 log=""
 xvfb=""
-end_tree_processes() {  # what runs in the tree is what this script started there
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -9 "${p#/proc/}" 2>/dev/null || true
-  done
-  return 0
-}
 unmount_tree() {
   [ -n "$root" ] || return 0
-  end_tree_processes
   local m
-  for m in sys dev/pts dev proc; do
-    mountpoint -q "$root/$m" && umount -l "$root/$m"
+  for m in sys dev proc; do
+    mountpoint -q "$root/$m" && umount -R -l "$root/$m"
   done
   return 0
 }
@@ -66,13 +58,25 @@ row() {  # tree step command result seconds packages-before
 }
 
 # in_tree USER COMMAND: runs COMMAND by bash in the copied repository, as USER, with the
-# environment of a login on a desktop (a UTF-8 locale, this script's Xvfb).
+# environment of a login on a desktop (a UTF-8 locale, this script's Xvfb). The tree is made
+# the root (pivot_root) of a mount and PID namespace of its own, as a machine's is, not a
+# chroot: the tests' own namespaces (unshare) work there as on a machine, and when the
+# command ends, or unshare is ended, whatever it started there ends with it.
 in_tree() {
   local user=$1 home=/root
   [ "$user" = root ] || home=/home/$user
-  chroot "$root" runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" \
-    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" KV_XVFB_DISPLAYS="$tree_displays" \
-    bash -lc "cd ~/korvane && $2"
+  (exec unshare --mount --pid --fork --kill-child bash -c '
+     set -e
+     mount --rbind "$0" "$0"
+     mount -t proc proc "$0/proc"
+     mkdir -p "$0/.host"
+     cd "$0"
+     pivot_root . .host
+     umount -l /.host
+     exec "$@"' "$root" \
+     runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" \
+       PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 DISPLAY="$display" KV_XVFB_DISPLAYS="$tree_displays" \
+       bash -lc "cd ~/korvane && $2")
 }
 
 step() {  # USER NAME COMMAND CHECK: COMMAND in the tree, then CHECK here for the result
@@ -97,7 +101,9 @@ try_tree() {  # USER
   debootstrap --include=sudo,ca-certificates bookworm "$root" "$mirror" >>"$log" 2>&1
   row "$user" "fresh tree" "debootstrap --include=sudo,ca-certificates bookworm" "ok" "$((SECONDS - start))" 0
   cp /etc/resolv.conf "$root/etc/resolv.conf"
-  for m in proc dev dev/pts sys; do mount --bind "/$m" "$root/$m"; done
+  # The devices with their own mounts (/dev/pts, /dev/shm), the kernel's interfaces.
+  mount --bind /proc "$root/proc"
+  for m in dev sys; do mount --rbind "/$m" "$root/$m" && mount --make-rslave "$root/$m"; done
   if [ "$user" != root ]; then
     chroot "$root" useradd -m -s /bin/bash "$user"
     echo "$user ALL=(ALL) NOPASSWD:ALL" >"$root/etc/sudoers.d/$user"
@@ -127,7 +133,8 @@ try_tree() {  # USER
   else
     result="no window: $(tail -n 3 "$log" | tr '|\n' '/ ')"
   fi
-  end_tree_processes
+  # unshare (which ignores SIGTERM while it waits), and with it whatever runs in the tree
+  kill -KILL $(ps -o pid= --ppid "$pid") 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   row "$user" "run" "./run.sh" "$result" "$((SECONDS - start))" "$before"
 
