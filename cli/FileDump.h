@@ -59,6 +59,14 @@ bool WriteText(const FileDump& dump, DumpOutput& out);
 // lay them out, as the JSON keyed by field names has it (the Python module's rows too). A
 // string read from the file (a cell that lies in it) is kept as it is, blanks included.
 Cell UnpaddedCell(Cell cell);
+// The bytes of a row's cells.
+inline uint64_t TextBytes(const RowCells& row)
+{
+    uint64_t bytes = 0;
+    for (const Cell& cell : row)
+        bytes += cell.size();
+    return bytes;
+}
 // The cell without the blanks at its start and its end.
 inline Cell WithoutBlanks(Cell cell)
 {

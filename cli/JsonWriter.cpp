@@ -77,12 +77,34 @@ public:
             Open(closes);
             return true;
         }
+        return Refuse(mark);
+    }
+    // A unit from `mark` on that does not fit: the output goes back to the last point it can
+    // be cut at, closes there and ends with the marker.
+    bool Refuse(size_t mark)
+    {
+        if (m_ended) {
+            o.TakeBack(mark);
+            return false;
+        }
         // Back to the last point the output can be cut at.
         o.TakeBack(m_cutAt);
         o.Raw(std::string(m_openAtCut.rbegin(), m_openAtCut.rend()));
         o.Raw(kMarker);
         m_ended = true;
         return false;
+    }
+    // What Unit will do with a unit of `bytes` that opens nothing, begun now: keep it and
+    // have a point to cut at after it (written out as it goes), keep it in the buffer (it
+    // fits only with what ends a whole output), or refuse it.
+    DumpOutput::Plan Plan(uint64_t bytes) const
+    {
+        if (m_ended)
+            return DumpOutput::Plan::kRefuse;
+        if (o.Fits(bytes + m_open.size() + kMarkerSize))  // and Keep refuses it only after a failed write
+            return o.WouldKeep(bytes) ? DumpOutput::Plan::kStream : DumpOutput::Plan::kBuffer;
+        return o.Fits(bytes + m_open.size() + kWholeEnd.size()) ? DumpOutput::Plan::kBuffer
+                                                                 : DumpOutput::Plan::kRefuse;
     }
     // Closes what a unit opened.
     void Close(std::string_view s)
@@ -255,10 +277,16 @@ public:
     {
         bool first = true;
         produce([&](const RowCells& row) {
-            const size_t mark = o.Mark();
-            if (!first)
-                o.Raw(", ");
-            write(row);
+            const size_t mark = o.WriteUnit(
+                o.Mark(), TextBytes(row),
+                [&] {
+                    if (!first)
+                        o.Raw(", ");
+                    write(row);
+                },
+                [this](uint64_t n) { return Plan(n); });
+            if (mark == DumpOutput::kRefused)
+                return Refuse(o.Mark());
             first = false;
             return Unit(mark);
         });

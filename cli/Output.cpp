@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -154,6 +155,45 @@ void DumpOutput::EndTable()
     m_inTable = m_tableCut = false;
 }
 
+bool DumpOutput::NothingSpecialIn(std::string_view s, bool (*nothingSpecial)(std::string_view))
+{
+    const size_t kPiece = 256 << 10;
+    while (s.size() > kPiece) {
+        if (!nothingSpecial(s.substr(0, kPiece)))
+            return false;
+        s.remove_prefix(kPiece);
+        LetGo();
+    }
+    return nothingSpecial(s);
+}
+
+bool DumpOutput::Unbuffered(std::string_view s)
+{
+    if (m_counting) {
+        m_counted += s.size();
+        return true;
+    }
+    if (s.size() <= kBlock)
+        return false;
+    // Written out a block at a time, the file's pages let go of after every four.
+    for (unsigned blocks = 1; !s.empty(); ++blocks) {
+        const size_t piece = std::min(s.size(), kBlock);
+        Copy(Grow(piece), s.substr(0, piece));
+        s.remove_prefix(piece);
+        Flush();
+        if (blocks % 4 == 0)
+            LetGo();
+    }
+    return true;
+}
+
+bool DumpOutput::WouldKeep(uint64_t bytes) const
+{
+    const uint64_t end = FileBytes() + bytes;
+    return !m_failed && (m_inTable ? !m_tableCut && (m_fileLimit == 0 || end <= m_tableEnd)
+                                   : m_fileLimit == 0 || end <= m_fileLimit);
+}
+
 void DumpOutput::Text(std::string_view ansi)
 {
     const size_t ascii = AsciiPrefix(ansi);
@@ -165,7 +205,7 @@ void DumpOutput::Text(std::string_view ansi)
 void DumpOutput::EscapedText(std::string_view ansi)
 {
     // Most texts are plain ASCII: found eight bytes at a time and copied in one piece.
-    if (NothingSpecial<AnyTextSpecial>(ansi)) {
+    if (NothingSpecialIn(ansi, NothingSpecial<AnyTextSpecial>)) {
         Raw(ansi);
         return;
     }
@@ -224,7 +264,7 @@ void DumpOutput::JsonText(std::string_view ansi)
 {
     // Most texts are plain ASCII with nothing to escape: found eight bytes at a time, and
     // copied with their quotes in one piece.
-    if (NothingSpecial<AnyJsonSpecial>(ansi)) {
+    if (NothingSpecialIn(ansi, NothingSpecial<AnyJsonSpecial>)) {
         JsonPlain(ansi);
         return;
     }
@@ -280,19 +320,21 @@ bool DumpOutput::Keep(size_t mark)
 {
     if (m_measuring)
         return true;
-    const bool fits = !m_failed && (m_inTable ? !m_tableCut && (m_fileLimit == 0 || FileBytes() <= m_tableEnd)
-                                              : m_fileLimit == 0 || FileBytes() <= m_fileLimit);
-    if (!fits) {
-        if (!m_inTable)
-            m_fixedLeftOut += m_size - mark;
-        m_size = mark;
-        m_cut = true;
-        m_tableCut = m_inTable;
-        return false;
-    }
+    if (!WouldKeep(0))
+        return Refuse(mark, m_size - mark);
     if (m_size >= kBlock)
         Flush();
     return true;
+}
+
+bool DumpOutput::Refuse(size_t mark, uint64_t bytes)
+{
+    if (!m_inTable)
+        m_fixedLeftOut += bytes;
+    m_size = mark;
+    m_cut = true;
+    m_tableCut = m_inTable;
+    return false;
 }
 
 bool DumpOutput::Flush()

@@ -16,6 +16,7 @@
 // leaves unused passes to the tables after it.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -37,14 +38,25 @@ public:
 
     void Raw(std::string_view s)
     {
-        if (!s.empty())  // an empty view may have no data at all
-            Copy(Grow(s.size()), s);
+        if (s.empty())  // an empty view may have no data at all
+            return;
+        if (m_unbuffered && Unbuffered(s))
+            return;
+        Copy(Grow(s.size()), s);
     }
-    void Raw(char c) { *Grow(1) = c; }
+    void Raw(char c)
+    {
+        if (m_counting)
+            ++m_counted;
+        else
+            *Grow(1) = c;
+    }
     void Blanks(int count)
     {
         static const char kBlanks[] = "                ";
-        if (count <= 16)
+        if (m_counting)
+            m_counted += static_cast<size_t>(count);
+        else if (count <= 16)
             Raw(std::string_view(kBlanks, static_cast<size_t>(count)));
         else
             std::memset(Grow(static_cast<size_t>(count)), ' ', static_cast<size_t>(count));
@@ -67,6 +79,12 @@ public:
     // marks plain, a key): copied with its quotes in one piece.
     void JsonPlain(std::string_view ascii)
     {
+        if (m_unbuffered) {
+            Raw('"');
+            Raw(ascii);
+            Raw('"');
+            return;
+        }
         char* p = Grow(ascii.size() + 2);
         p[0] = '"';
         if (!ascii.empty())
@@ -75,6 +93,49 @@ public:
     }
     // UTF-8 with JSON's escapes, without quotes.
     void JsonEscaped(std::string_view utf8);
+
+    // A unit whose texts are long (a row with a string of the file as long as the file) is
+    // not held whole: written by `write` once only counted, then as `plan` decides for a
+    // unit of that many bytes: written out as it goes (one that will be kept), into the
+    // buffer as any unit, or not at all (one that will not be kept: the writer refuses it,
+    // see Refuse). Returns the mark to keep the unit by (0 once the buffer was written out),
+    // or kRefused.
+    enum class Plan { kStream, kBuffer, kRefuse };
+    static const uint64_t kLargeUnit = 32 * 1024;
+    static const size_t kRefused = SIZE_MAX;
+    template <class Write, class Decide>
+    size_t WriteUnit(size_t mark, uint64_t textBytes, Write&& write, Decide&& plan)
+    {
+        if (textBytes <= kLargeUnit) {
+            write();
+            return mark;
+        }
+        LetGo();  // of what the producer read to find the texts' ends
+        m_unbuffered = m_counting = true;
+        m_counted = 0;
+        write();
+        m_unbuffered = m_counting = false;
+        switch (plan(m_counted)) {
+        case Plan::kRefuse:
+            return kRefused;
+        case Plan::kBuffer:
+            write();
+            return mark;
+        case Plan::kStream:
+            break;
+        }
+        m_unbuffered = m_streaming = true;
+        const uint64_t flushed = m_flushed;
+        write();
+        m_unbuffered = m_streaming = false;
+        return m_flushed != flushed ? 0 : mark;
+    }
+    // The bytes of the unit WriteUnit last counted.
+    uint64_t Counted() const { return m_counted; }
+    // Refuses the unit begun at `mark` of `bytes` bytes as Keep does one that does not fit.
+    bool Refuse(size_t mark, uint64_t bytes);
+    // Whether a unit of `bytes` begun now would be kept, as Keep decides.
+    bool WouldKeep(uint64_t bytes) const;
 
     // Where the unit about to be written starts.
     size_t Mark() const { return m_size; }
@@ -137,6 +198,18 @@ public:
     int Error() const { return m_error; }  // errno of the write that failed
 
 private:
+    // Lets go of the file's pages read so far (the hook of AfterEvery).
+    void LetGo()
+    {
+        if (m_hook)
+            m_hook();
+    }
+    // A piece of a unit written by WriteUnit: counted, or when large written out as it goes;
+    // false for a piece to append as usual.
+    bool Unbuffered(std::string_view s);
+    // nothingSpecial(s), 256 KiB at a time for a long text, the file's pages let go of in between.
+    bool NothingSpecialIn(std::string_view s, bool (*nothingSpecial)(std::string_view));
+
     // Most of what is written comes in pieces of a few bytes (a cell, a key, a separator):
     // those are copied in two overlapping words, not by a call of memcpy. Reads stay within
     // the piece, which may end where the mapped file ends.
@@ -197,6 +270,10 @@ private:
     uint64_t m_hookEvery = 0;
     uint64_t m_nextHook = 0;
     unsigned m_scatteredRows = 0;
+    bool m_unbuffered = false;  // counting or streaming (see WriteUnit)
+    bool m_counting = false;
+    bool m_streaming = false;
+    uint64_t m_counted = 0;
     bool m_failed = false;
     int m_error = 0;
     std::string m_converted;  // scratch for text that is not ASCII

@@ -182,6 +182,7 @@ int main(int argc, char** argv)
     bool first = true;
     DumpOutput out(STDOUT_FILENO);
     out.AfterEvery(uint64_t(1) << 20, ReleaseReadPages);
+    FileView::AfterLongScans(ReleaseReadPages);
     PathVisitor visitor;
     visitor.file = [&](const std::string& path, const OpenedFile* opened) {
         const FileDump dump = DumpFile(path, opened);

@@ -17,6 +17,23 @@ bool FileView::ReadField(uint64_t offset, int width, DWORD& out) const
     return width == 4 && Read(offset, out);
 }
 
+void (*FileView::s_afterLongScan)() = nullptr;
+
+uint64_t FileView::LongStringLength(uint64_t offset, uint64_t limit) const
+{
+    // The first kLongScan bytes held no zero byte.
+    uint64_t length = kLongScan;
+    for (;;) {
+        if (s_afterLongScan)
+            s_afterLongScan();
+        const uint64_t left = limit - length;
+        const uint64_t piece = StringLength(offset + length, left < kLongScan ? left : kLongScan);
+        length += piece;
+        if (piece < kLongScan || length == limit)
+            return length;
+    }
+}
+
 CString FileView::EditTextAt(uint64_t offset) const
 {
     // Two bytes a character at most.

@@ -22,9 +22,17 @@ public:
     // is mapped. Empty when `offset` is at or beyond the end.
     std::string_view TextAt(uint64_t offset, uint64_t limit = UINT64_MAX) const
     {
+        uint64_t length = StringLength(offset, limit < kLongScan ? limit : kLongScan);
+        if (length == kLongScan && limit > kLongScan)
+            length = LongStringLength(offset, limit);
         return std::string_view(reinterpret_cast<const char*>(Base()) + (offset < Size() ? offset : 0),
-                                static_cast<size_t>(StringLength(offset, limit)));
+                                static_cast<size_t>(length));
     }
+    // Called after every kLongScan bytes that TextAt has looked through for a string's end:
+    // korvane-dump lets go of the pages read so far, so that a string as long as the file
+    // does not keep the file resident (the windows cut their strings far shorter).
+    static void AfterLongScans(void (*hook)()) { s_afterLongScan = hook; }
+    static const uint64_t kLongScan = uint64_t(256) << 10;
     // The string at `offset` as TextAt reads it, cut after `chars` characters of the code page
     // (a list cell's), never inside a double-byte character.
     std::string_view CharsAt(uint64_t offset, uint64_t chars) const
@@ -35,6 +43,10 @@ public:
     // The string at `offset` as an edit shows it: cut at what the edit shows (image/EditText.h),
     // so that no more of it is read or copied.
     CString EditTextAt(uint64_t offset) const;
+
+private:
+    uint64_t LongStringLength(uint64_t offset, uint64_t limit) const;
+    static void (*s_afterLongScan)();
 };
 
 // The section-relative conversion: the file offset of an RVA taken to lie in the section with

@@ -191,19 +191,24 @@ TEST(DumpBounds, RowsOfAFileJustWrittenDoNotKeepItsPagesResident)
     const std::string one = SampleDll().Write(dir.File("one.dll"));
     // Export rows walk four tables side by side; the DLLs' rows read each DLL's name, which
     // lies beside its functions, all over the file, for little output (7 MB of them here);
-    // a sparse file's export tables run on through its hole, past the sections.
+    // a sparse file's export tables run on through its hole, past the sections; and rows
+    // whose name runs to the end of a file of 4 MiB, each row as long as the file (the
+    // output limited to ten of them).
     const struct {
         std::string path;
         std::vector<const char*> forms;
     } files[] = {{ManyExports(300000).Write(dir.File("exports.dll")), {"--json", "--json=ids", "text"}},
                  {ManyImports(5000, 50).Write(dir.File("imports.dll")), {"--json", "--json=ids", "text"}},
-                 {SparseExports(64 << 20).Write(dir.File("sparse.dll")), {"text"}}};
+                 {SparseExports(64 << 20).Write(dir.File("sparse.dll")), {"text"}},
+                 {UnterminatedNames(4 << 20).Write(dir.File("names.dll")), {"--json", "--json=ids", "text"}}};
     for (const auto& [many, forms] : files) {
         for (const char* form : forms) {
             SCOPED_TRACE(many + " " + form);
             auto args = [form](const std::string& path) {
-                return std::string(form) == "text" ? std::vector<std::string>{path}
-                                                   : std::vector<std::string>{form, path};
+                std::vector<std::string> a{"--max-output=44000000", path};
+                if (std::string(form) != "text")
+                    a.insert(a.begin(), form);
+                return a;
             };
             const long small = OwnPeakKiB(args(one));
             const long rows = OwnPeakKiB(args(many));
