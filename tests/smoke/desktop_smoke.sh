@@ -239,9 +239,14 @@ about_window() {  # the visible window of the program over 100 pixels wide that 
   done
 }
 about_up() { [ -n "$(about_window)" ]; }
-take_main_window
-press_about
-wait_for 10 about_up || fail "no About window after the click"
+# Under weston the click that gives the main window the focus can be taken as activation
+# alone when the machine is busy: the press is made again while no About window came.
+for attempt in 1 2 3; do
+  take_main_window
+  press_about
+  wait_for 5 about_up && break
+done
+about_up || fail "no About window after the click"
 about=$(about_window)
 viewable "$main" && fail "the main window is still viewable under the About window"
 # Shaped: the extents of its shape lie within the window, not over all of it.
