@@ -11,6 +11,9 @@
 namespace {
 
 const size_t kBlock = 64 * 1024;  // written out once the buffer holds this much
+// A long text is looked at for escapes this much at a time, the file's pages let go of in
+// between.
+const size_t kScanPiece = 256 * 1024;
 // Kept back from a file's limit for what closes its output after a cut: brackets and the
 // marker.
 const uint64_t kClosing = 128;
@@ -50,7 +53,7 @@ bool AnyTextSpecial(uint64_t w)
 // eight bytes at a time, the last eight overlapping those before; a text shorter than eight
 // bytes is looked at beside a harmless letter.
 template <bool (*Special)(uint64_t)>
-bool NothingSpecial(std::string_view s)
+[[gnu::always_inline]] inline bool NothingSpecial(std::string_view s)
 {
     if (s.size() < 8) {
         char word[8] = {'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A'};
@@ -63,6 +66,21 @@ bool NothingSpecial(std::string_view s)
             return false;
     }
     return !Special(Load8(s.data() + s.size() - 8));
+}
+
+// NothingSpecial, for a long text kScanPiece bytes at a time, the file's pages let go of in
+// between (by `letGo`, when there is one).
+template <bool (*Special)(uint64_t)>
+[[gnu::always_inline]] inline bool NothingSpecialIn(std::string_view s, void (*letGo)())
+{
+    while (s.size() > kScanPiece) {
+        if (!NothingSpecial<Special>(s.substr(0, kScanPiece)))
+            return false;
+        s.remove_prefix(kScanPiece);
+        if (letGo)
+            letGo();
+    }
+    return NothingSpecial<Special>(s);
 }
 
 bool PlainTextByte(unsigned char u) { return u >= 0x20 && u < 0x7F && u != '\\'; }
@@ -155,18 +173,6 @@ void DumpOutput::EndTable()
     m_inTable = m_tableCut = false;
 }
 
-bool DumpOutput::NothingSpecialIn(std::string_view s, bool (*nothingSpecial)(std::string_view))
-{
-    const size_t kPiece = 256 << 10;
-    while (s.size() > kPiece) {
-        if (!nothingSpecial(s.substr(0, kPiece)))
-            return false;
-        s.remove_prefix(kPiece);
-        LetGo();
-    }
-    return nothingSpecial(s);
-}
-
 bool DumpOutput::Unbuffered(std::string_view s)
 {
     if (m_counting) {
@@ -205,7 +211,7 @@ void DumpOutput::Text(std::string_view ansi)
 void DumpOutput::EscapedText(std::string_view ansi)
 {
     // Most texts are plain ASCII: found eight bytes at a time and copied in one piece.
-    if (NothingSpecialIn(ansi, NothingSpecial<AnyTextSpecial>)) {
+    if (NothingSpecialIn<AnyTextSpecial>(ansi, m_hook)) {
         Raw(ansi);
         return;
     }
@@ -264,7 +270,7 @@ void DumpOutput::JsonText(std::string_view ansi)
 {
     // Most texts are plain ASCII with nothing to escape: found eight bytes at a time, and
     // copied with their quotes in one piece.
-    if (NothingSpecialIn(ansi, NothingSpecial<AnyJsonSpecial>)) {
+    if (NothingSpecialIn<AnyJsonSpecial>(ansi, m_hook)) {
         JsonPlain(ansi);
         return;
     }

@@ -106,26 +106,14 @@ public:
     template <class Write, class Decide>
     size_t WriteUnit(size_t mark, uint64_t textBytes, Write&& write, Decide&& plan)
     {
-        if (textBytes <= kLargeUnit) {
-            write();
-            return mark;
+        Plan how = Plan::kBuffer;
+        if (textBytes > kLargeUnit) {
+            how = plan(Count(write));
+            if (how == Plan::kRefuse)
+                return kRefused;
         }
-        LetGo();  // of what the producer read to find the texts' ends
-        m_unbuffered = m_counting = true;
-        m_counted = 0;
-        write();
-        m_unbuffered = m_counting = false;
-        switch (plan(m_counted)) {
-        case Plan::kRefuse:
-            return kRefused;
-        case Plan::kBuffer:
-            write();
-            return mark;
-        case Plan::kStream:
-            break;
-        }
-        m_unbuffered = m_streaming = true;
         const uint64_t flushed = m_flushed;
+        m_unbuffered = m_streaming = how == Plan::kStream;
         write();
         m_unbuffered = m_streaming = false;
         return m_flushed != flushed ? 0 : mark;
@@ -198,6 +186,17 @@ public:
     int Error() const { return m_error; }  // errno of the write that failed
 
 private:
+    // The bytes `write` writes, only counted (out of line: rows this long are rare).
+    template <class Write>
+    [[gnu::noinline]] uint64_t Count(Write& write)
+    {
+        LetGo();  // of what the producer read to find the texts' ends
+        m_unbuffered = m_counting = true;
+        m_counted = 0;
+        write();
+        m_unbuffered = m_counting = false;
+        return m_counted;
+    }
     // Lets go of the file's pages read so far (the hook of AfterEvery).
     void LetGo()
     {
@@ -207,8 +206,6 @@ private:
     // A piece of a unit written by WriteUnit: counted, or when large written out as it goes;
     // false for a piece to append as usual.
     bool Unbuffered(std::string_view s);
-    // nothingSpecial(s), 256 KiB at a time for a long text, the file's pages let go of in between.
-    bool NothingSpecialIn(std::string_view s, bool (*nothingSpecial)(std::string_view));
 
     // Most of what is written comes in pieces of a few bytes (a cell, a key, a separator):
     // those are copied in two overlapping words, not by a call of memcpy. Reads stay within
