@@ -179,8 +179,6 @@ bool DumpOutput::Unbuffered(std::string_view s)
         m_counted += s.size();
         return true;
     }
-    if (s.size() <= kBlock)
-        return false;
     // Written out a block at a time, the file's pages let go of after every four.
     for (unsigned blocks = 1; !s.empty(); ++blocks) {
         const size_t piece = std::min(s.size(), kBlock);

@@ -40,23 +40,15 @@ public:
     {
         if (s.empty())  // an empty view may have no data at all
             return;
-        if (m_unbuffered && Unbuffered(s))
+        if (s.size() > kLargePiece && m_unbuffered && Unbuffered(s))
             return;
         Copy(Grow(s.size()), s);
     }
-    void Raw(char c)
-    {
-        if (m_counting)
-            ++m_counted;
-        else
-            *Grow(1) = c;
-    }
+    void Raw(char c) { *Grow(1) = c; }
     void Blanks(int count)
     {
         static const char kBlanks[] = "                ";
-        if (m_counting)
-            m_counted += static_cast<size_t>(count);
-        else if (count <= 16)
+        if (count <= 16)
             Raw(std::string_view(kBlanks, static_cast<size_t>(count)));
         else
             std::memset(Grow(static_cast<size_t>(count)), ' ', static_cast<size_t>(count));
@@ -79,7 +71,7 @@ public:
     // marks plain, a key): copied with its quotes in one piece.
     void JsonPlain(std::string_view ascii)
     {
-        if (m_unbuffered) {
+        if (ascii.size() > kLargePiece && m_unbuffered) {
             Raw('"');
             Raw(ascii);
             Raw('"');
@@ -102,6 +94,7 @@ public:
     // or kRefused.
     enum class Plan { kStream, kBuffer, kRefuse };
     static const uint64_t kLargeUnit = 32 * 1024;
+    static const size_t kLargePiece = 64 * 1024;  // a piece of a unit not held (see Unbuffered)
     static const size_t kRefused = SIZE_MAX;
     template <class Write, class Decide>
     size_t WriteUnit(size_t mark, uint64_t textBytes, Write&& write, Decide&& plan)
@@ -186,16 +179,20 @@ public:
     int Error() const { return m_error; }  // errno of the write that failed
 
 private:
-    // The bytes `write` writes, only counted (out of line: rows this long are rare).
+    // The bytes `write` writes, taken back at once: its pieces of more than kLargePiece only
+    // counted (out of line: rows this long are rare).
     template <class Write>
     [[gnu::noinline]] uint64_t Count(Write& write)
     {
         LetGo();  // of what the producer read to find the texts' ends
+        const size_t mark = m_size;
         m_unbuffered = m_counting = true;
         m_counted = 0;
         write();
         m_unbuffered = m_counting = false;
-        return m_counted;
+        const uint64_t bytes = m_counted + (m_size - mark);
+        m_size = mark;
+        return bytes;
     }
     // Lets go of the file's pages read so far (the hook of AfterEvery).
     void LetGo()
@@ -203,8 +200,8 @@ private:
         if (m_hook)
             m_hook();
     }
-    // A piece of a unit written by WriteUnit: counted, or when large written out as it goes;
-    // false for a piece to append as usual.
+    // A piece of more than kLargePiece of a unit written by WriteUnit: counted, or written
+    // out as it goes; false for a piece to append as usual.
     bool Unbuffered(std::string_view s);
 
     // Most of what is written comes in pieces of a few bytes (a cell, a key, a separator):
