@@ -48,10 +48,10 @@ def walk(root):
 
 def triage(path):
     """One file's row. Runs on a worker; whatever goes wrong is the row's message."""
-    import korvane
-
     row = {"path": path}
     try:
+        import korvane
+
         with korvane.open(path) as image:
             summary = image.summary
             exports = image.export_directory
@@ -68,9 +68,10 @@ def triage(path):
             for k, _ in enumerate(image.imports(functions=False)):
                 row["dlls"] += 1
                 row["imported_functions"] += sum(1 for _ in image.functions(k))
-    except korvane.LoadError as error:
-        row.update({"load": error.message, "reason": error.reason})
     except Exception as error:  # noqa: BLE001 - a file never costs a worker
+        if type(error).__name__ == "LoadError":
+            row.update({"load": error.message, "reason": error.reason})
+            return row
         row.update({"load": "error", "reason": f"{type(error).__name__}: {error}"})
     return row
 
@@ -84,6 +85,11 @@ def main(argv=None):
     parser.add_argument("--partitions", type=int, default=None, help="partitions of the bag (default: 4 per worker)")
     parser.add_argument("--no-progress", action="store_true", help="no progress bar on standard error")
     args = parser.parse_args(argv)
+    try:
+        import korvane  # noqa: F401 - here first, so that a missing module is said once
+    except ImportError as error:
+        parser.exit(2, f"triage_dask.py: the korvane module is not installed ({error}); "
+                       "install python3-korvane, or set PYTHONPATH to a build's python/ folder\n")
 
     import dask.bag as db
     from dask.distributed import Client, LocalCluster, progress
