@@ -94,6 +94,16 @@ public:
         m_ended = true;
         return false;
     }
+    // An item of a list too long to hold (see DumpOutput::WriteUnit).
+    template <class Item>
+    [[gnu::noinline]] bool LongItem(const RowCells& row, Item& item, bool& first)
+    {
+        const size_t mark = o.WriteUnit(o.Mark(), TextBytes(row), item, [this](uint64_t n) { return Plan(n); });
+        if (mark == DumpOutput::kRefused)
+            return Refuse(o.Mark());
+        first = false;
+        return Unit(mark);
+    }
     // What Unit will do with a unit of `bytes` that opens nothing, begun now: keep it and
     // have a point to cut at after it (written out as it goes), keep it in the buffer (it
     // fits only with what ends a whole output), or refuse it.
@@ -277,16 +287,15 @@ public:
     {
         bool first = true;
         produce([&](const RowCells& row) {
-            const size_t mark = o.WriteUnit(
-                o.Mark(), TextBytes(row),
-                [&] {
-                    if (!first)
-                        o.Raw(", ");
-                    write(row);
-                },
-                [this](uint64_t n) { return Plan(n); });
-            if (mark == DumpOutput::kRefused)
-                return Refuse(o.Mark());
+            const auto item = [&] {
+                if (!first)
+                    o.Raw(", ");
+                write(row);
+            };
+            if (TextBytes(row) > DumpOutput::kLargeUnit)
+                return LongItem(row, item, first);
+            const size_t mark = o.Mark();
+            item();
             first = false;
             return Unit(mark);
         });

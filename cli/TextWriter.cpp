@@ -67,22 +67,32 @@ public:
     }
     bool Cells(const RowCells& row, int indent)
     {
+        if (TextBytes(row) > DumpOutput::kLargeUnit)
+            return LongCells(row, indent);
         const size_t mark = o.Mark();
-        const auto write = [&] {
-            o.Blanks(indent);
-            for (size_t i = 0; i < row.count; ++i) {
-                if (i)
-                    o.Raw('\t');
-                if (row.Plain(i))
-                    o.Raw(row[i]);
-                else
-                    o.EscapedText(row[i]);
-            }
-            o.Raw('\n');
-        };
-        const size_t keepBy = o.WriteUnit(mark, TextBytes(row), write, [this](uint64_t n) {
-            return o.WouldKeep(n) ? DumpOutput::Plan::kStream : DumpOutput::Plan::kRefuse;
-        });
+        WriteCells(row, indent);
+        return o.Keep(mark);
+    }
+    void WriteCells(const RowCells& row, int indent)
+    {
+        o.Blanks(indent);
+        for (size_t i = 0; i < row.count; ++i) {
+            if (i)
+                o.Raw('\t');
+            if (row.Plain(i))
+                o.Raw(row[i]);
+            else
+                o.EscapedText(row[i]);
+        }
+        o.Raw('\n');
+    }
+    // A row too long to hold (see DumpOutput::WriteUnit).
+    [[gnu::noinline]] bool LongCells(const RowCells& row, int indent)
+    {
+        const size_t mark = o.Mark();
+        const size_t keepBy = o.WriteUnit(
+            mark, TextBytes(row), [&] { WriteCells(row, indent); },
+            [this](uint64_t n) { return o.WouldKeep(n) ? DumpOutput::Plan::kStream : DumpOutput::Plan::kRefuse; });
         return keepBy == DumpOutput::kRefused ? o.Refuse(mark, o.Counted()) : o.Keep(keepBy);
     }
     bool Titles(const ColumnSpec* columns, size_t count, int indent)
