@@ -71,12 +71,8 @@ public:
     // marks plain, a key): copied with its quotes in one piece.
     void JsonPlain(std::string_view ascii)
     {
-        if (ascii.size() > kLargePiece && m_unbuffered) {
-            Raw('"');
-            Raw(ascii);
-            Raw('"');
-            return;
-        }
+        if (ascii.size() > kLargePiece && m_unbuffered)
+            return LongJsonPlain(ascii);
         char* p = Grow(ascii.size() + 2);
         p[0] = '"';
         if (!ascii.empty())
@@ -193,6 +189,12 @@ private:
         const uint64_t bytes = m_counted + (m_size - mark);
         m_size = mark;
         return bytes;
+    }
+    [[gnu::noinline]] void LongJsonPlain(std::string_view ascii)
+    {
+        Raw('"');
+        Raw(ascii);
+        Raw('"');
     }
     // Lets go of the file's pages read so far (the hook of AfterEvery).
     void LetGo()
