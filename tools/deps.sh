@@ -17,18 +17,20 @@ run_packages=(
   fonts-arphic-uming fonts-dejavu-core fonts-wqy-microhei fontconfig
 )
 
-# The package and what goes in it: the icons' writer (zlib), the manual pages, cpack's
-# dependency scan (file, dpkg-shlibdeps, objdump).
+# The packages and what goes in them: the icons' writer (zlib), the manual pages, cpack's
+# dependency scan (file, dpkg-shlibdeps, objdump), the Python module of python3-korvane
+# (pybind11, the interpreter's headers).
 package_packages=(
   zlib1g-dev go-md2man
   file dpkg-dev binutils
+  pybind11-dev python3-dev
 )
 
 # The tests (GoogleTest; the screen tests under Xvfb with xdotool, xwininfo, xset and
 # screenshots; the package test's checks of what it unpacked), the fuzzers and sanitizers
 # (clang and its runtimes), the benchmarks (Google Benchmark, Xlib, the peers they race:
 # objdump and readpe), jq for the JSON form, the accessibility test (a session bus, the AT-SPI
-# registry and its Python bindings), the Python module (pybind11) and its tests, the
+# registry and its Python bindings), the Python module's tests, the
 # on-screen tests' desktops (window managers, a Wayland session with Xwayland) and
 # tools/fresh_machine.sh (debootstrap).
 test_packages=(
@@ -38,7 +40,7 @@ test_packages=(
   clang-14 libclang-rt-14-dev llvm-14
   pev time libbenchmark-dev jq
   at-spi2-core dbus-daemon python3-pyatspi
-  pybind11-dev python3-dev python3-pytest python3-dask python3-distributed python3-pefile
+  python3-pytest python3-dask python3-distributed python3-pefile
   openbox xfwm4 weston xwayland qt6-wayland wmctrl
   debootstrap
 )
