@@ -105,34 +105,29 @@ with tempfile.TemporaryDirectory() as work:
         except korvane.LoadError:
             pass
 
-    print(f"\nthreads over {len(small)} small files (korvane, open and the same fields):")
-    base = None
-    for threads in (1, 2, 4):
-        runs = []
-        for _ in range(max(3, rounds // 2)):
-            start = time.perf_counter()
-            with concurrent.futures.ThreadPoolExecutor(threads) as pool:
-                list(pool.map(one, small, chunksize=64))
-            runs.append(time.perf_counter() - start)
-        m = statistics.median(runs)
-        base = base or m
-        print(f"  {threads} thread(s): {1e3 * m:8.1f} ms, {len(small) / m:9.0f} files/s, {base / m:4.2f}x of one")
-
-    big = korvane.open(os.path.join(files, "exports-100000.dll"))
-    for label, task in (("to_json() of the 100,000-export file", big.to_json),
-                        ("exports() walked on the 100,000-export file", lambda: sum(1 for _ in big.exports()))):
-        print(f"\nthreads, 8 x {label} (one image shared):")
+    def over_threads(work, items, per_second=None):
+        """Median time of work mapped over items by 1, 2 and 4 threads, against one."""
         base = None
         for threads in (1, 2, 4):
             runs = []
             for _ in range(max(3, rounds // 2)):
                 start = time.perf_counter()
                 with concurrent.futures.ThreadPoolExecutor(threads) as pool:
-                    list(pool.map(lambda _: task(), range(8)))
+                    list(pool.map(work, items, chunksize=64))
                 runs.append(time.perf_counter() - start)
             m = statistics.median(runs)
             base = base or m
-            print(f"  {threads} thread(s): {1e3 * m:8.1f} ms, {base / m:4.2f}x of one")
+            rate = f", {per_second / m:9.0f} files/s" if per_second else ""
+            print(f"  {threads} thread(s): {1e3 * m:8.1f} ms{rate}, {base / m:4.2f}x of one")
+
+    print(f"\nthreads over {len(small)} small files (korvane, open and the same fields):")
+    over_threads(one, small, per_second=len(small))
+
+    big = korvane.open(os.path.join(files, "exports-100000.dll"))
+    for label, task in (("to_json() of the 100,000-export file", big.to_json),
+                        ("exports() walked on the 100,000-export file", lambda: sum(1 for _ in big.exports()))):
+        print(f"\nthreads, 8 x {label} (one image shared):")
+        over_threads(lambda _: task(), range(8))
     big.close()
 
     print("\nexamples/triage_dask.py over 30,000 small files, LocalCluster of worker processes:")
