@@ -197,7 +197,7 @@ TEST_F(DocsTest, TheKeysAndExamplesAreWhatTheDumpWrites)
     ASSERT_GE(examples.size(), 4u);
     for (const Example& e : examples) {
         std::string command = e.command;
-        const std::string path = "samples/sample.dll";
+        const std::string path = "build/samples/sample.dll";
         const size_t at = command.find(path);
         ASSERT_NE(at, std::string::npos) << command;
         command.replace(at, path.size(), "'" + sample + "'");
