@@ -59,4 +59,4 @@ printf "start to first painted frame, %d runs each, in turns%s (ms: median, best
 printf "  %-18s %7.1f  (best %.1f, worst %.1f)   %6.1f MB\n" korvane "$km" "$kb" "$kw" "$(awk -v k="${rss[korvane]}" 'BEGIN{print k/1024}')"
 printf "  %-18s %7.1f  (best %.1f, worst %.1f)   %6.1f MB\n" kv_minimal_window "$mm" "$mb" "$mw" "$(awk -v k="${rss[minimal]}" 'BEGIN{print k/1024}')"
 awk -v a="$km" -v b="$mm" -v ab="$kb" -v bw="$mw" -v aw="$kw" -v bb="$mb" 'BEGIN {
-  printf "  ratio korvane / minimal %.2f (medians; best/worst %.2f, worst/best %.2f), goal <= 1.3\n", a / b, ab / bw, aw / bb }'
+  printf "  ratio korvane / minimal %.2f (medians; best/worst %.2f, worst/best %.2f), goal <= 1.2\n", a / b, ab / bw, aw / bb }'
