@@ -48,18 +48,21 @@ bool ListFiller::operator()(const RowCells& row)
         return false;
     m_budget -= cost;
     const int item = m_next++;
-    m_list.InsertItem(item, Terminated(row[0]));
+    m_list.InsertItem(item, Terminated(row[0], row.Plain(0)));
     for (size_t sub = 1; sub < row.count; ++sub)
-        m_list.SetItemText(item, static_cast<int>(sub), Terminated(row[sub]));
+        m_list.SetItemText(item, static_cast<int>(sub), Terminated(row[sub], row.Plain(sub)));
     return true;
 }
 
 // The cell as the list takes it, a C string. A cell that a zero byte ends already is handed
-// over as it is: the producer's own, and a string of the file whose zero byte lies in the file.
+// over as it is: the producer's own (a plain one is known to be, unlooked at), and a string of
+// the file whose zero byte lies in the file.
 // A string of the file cut short, at the limit or at the file's end, is copied into a buffer
 // that only grows (a string's assignment costs several times more than the few bytes of a cell).
-const char* ListFiller::Terminated(const Cell& cell)
+const char* ListFiller::Terminated(const Cell& cell, bool plain)
 {
+    if (plain)
+        return cell.data();
     if (cell.empty())
         return "";
     if (EndsInZero(cell, m_file))

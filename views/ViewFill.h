@@ -29,7 +29,7 @@ public:
     bool operator()(const RowCells& row);
 
 private:
-    const char* Terminated(const Cell& cell);
+    const char* Terminated(const Cell& cell, bool plain);
 
     CListCtrl& m_list;
     const kv::ByteView& m_file;  // where a cell's text may lie in the file

@@ -109,6 +109,7 @@ protected:
     afx_msg void OnDropFiles(HDROP drop);
 
     WNDPROC m_pfnSuper = nullptr;  // the procedure DefWindowProc calls
+    bool m_addsNoHandlers = false;  // an object of one of the framework's own classes, as subclassed
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()

@@ -85,25 +85,6 @@ HWND CWnd::Detach()
     return hWnd;
 }
 
-BOOL CWnd::SubclassWindow(HWND hWnd)
-{
-    if (!::IsWindow(hWnd) || !Attach(hWnd))
-        return FALSE;
-    const WNDPROC old = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
-    // A window that already runs AfxWndProc keeps the procedure the framework had before it.
-    if (old != &AfxWndProc)
-        m_pfnSuper = old;
-    return TRUE;
-}
-
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
-{
-    if (parent == nullptr)
-        return FALSE;
-    HWND item = ::GetDlgItem(parent->m_hWnd, (int)id);
-    return item != nullptr && SubclassWindow(item);
-}
-
 namespace {
 
 // The framework's own window classes handle no message: their maps are empty and they override
@@ -118,6 +99,30 @@ bool AddsNoHandlers(const CWnd& wnd)
     return type == &typeid(CListCtrl) || type == &typeid(CListBox) || type == &typeid(CButton) ||
            type == &typeid(CEdit) || type == &typeid(CStatic) || type == &typeid(CWnd);
 }
+
+}  // namespace
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!::IsWindow(hWnd) || !Attach(hWnd))
+        return FALSE;
+    const WNDPROC old = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)&AfxWndProc);
+    // A window that already runs AfxWndProc keeps the procedure the framework had before it.
+    if (old != &AfxWndProc)
+        m_pfnSuper = old;
+    m_addsNoHandlers = AddsNoHandlers(*this);  // the object is whole: its type is final
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    if (parent == nullptr)
+        return FALSE;
+    HWND item = ::GetDlgItem(parent->m_hWnd, (int)id);
+    return item != nullptr && SubclassWindow(item);
+}
+
+namespace {
 
 // Through the object's WindowProc, with the message as Default() sees it; `super` is the
 // object's old procedure.
@@ -152,7 +157,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     // No handler can run, so none can ask for Default(): no frame of the current message either.
     // The window's last message still lets go of the object.
-    if (message != WM_NCDESTROY && wnd->m_pfnSuper != nullptr && AddsNoHandlers(*wnd))
+    if (message != WM_NCDESTROY && wnd->m_pfnSuper != nullptr && wnd->m_addsNoHandlers)
         return wnd->m_pfnSuper(hWnd, message, wParam, lParam);
     return DispatchThroughObject(wnd, wnd->m_pfnSuper, hWnd, message, wParam, lParam);
 }
