@@ -10,6 +10,7 @@
 # When the script ends, the program it started ($app), the window manager and the servers go.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 desktop_pids=()
+desktop_keep=()  # paths under /tmp that a weston run must still reach (see start_weston)
 stop_desktop() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   local p
@@ -42,8 +43,26 @@ wait_for_window_manager() {
 # and OUTER_DISPLAY as the Xvfb's.
 start_weston() {  # geometry WxH
   [ -n "${KV_PRIVATE_DISPLAYS:-}" ] || { echo "weston wants enter_private_displays first" >&2; return 1; }
+  # The machine's /tmp gives way to one of this script's own; what the script works on there
+  # (a build folder under /tmp: the current folder, $out and desktop_keep's paths) is bound
+  # into the new one from the old, still reached through a descriptor opened before.
+  local tops=() p rel top old
+  for p in "$PWD" "${out:-}" "${desktop_keep[@]}"; do
+    [ -n "$p" ] || continue
+    p=$(realpath -m "$p")
+    [[ $p == /tmp/* ]] || continue
+    rel=${p#/tmp/}
+    tops+=("${rel%%/*}")
+  done
+  exec {old}</tmp
   mount -t tmpfs tmpfs /tmp
-  mkdir -m 1777 /tmp/.X11-unix
+  for top in "${tops[@]}"; do
+    [ -e "/tmp/$top" ] && continue
+    mkdir -p "/tmp/$top"
+    mount --no-canonicalize --bind "/proc/$$/fd/$old/$top" "/tmp/$top"
+  done
+  exec {old}<&-
+  mkdir -p -m 1777 /tmp/.X11-unix
   start_xvfb "$1x24" || return 1
   export OUTER_DISPLAY=$DISPLAY XDG_RUNTIME_DIR
   XDG_RUNTIME_DIR=$(mktemp -d /tmp/runtime.XXXXXX)

@@ -21,6 +21,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 . "$(dirname "$0")/desktop.sh"
+desktop_keep=("$korvane" "$sample_tool")
 [ "$kind" = weston ] && enter_private_displays "$0" "$@"
 start_desktop "$kind" 1280x1024
 [ "$kind" = weston ] || xsetroot -solid '#008080'
