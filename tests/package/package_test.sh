@@ -83,6 +83,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/../smoke/xvfb.sh"
+. "$(dirname "$0")/../smoke/program_windows.sh"
 start_xvfb 800x600x24
 "$root/usr/bin/korvane" "$out/sample.exe" >"$out/korvane.log" 2>&1 &
 app=$!
@@ -90,13 +91,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane$' | hea
 sleep 1  # the opening animation
 xdotool mousemove --window "$window" 40 60
 xdotool key --delay 80 Tab Tab
-shown=""
-for _ in $(seq 20); do
-  xdotool key --delay 50 ctrl+a ctrl+c
-  sleep 0.3
-  shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$shown" = "$entry" ] && break
-done
+shown=$(copy_focused_field "$entry")
 import -window root "$out/korvane.png"
 [ "$shown" = "$entry" ] || fail "korvane $out/sample.exe shows entry point '$shown', expected '$entry'"
 kill -0 "$app" 2>/dev/null || fail "the unpacked korvane ended"

@@ -16,6 +16,7 @@ sample="$out/dropped.exe"
 expected=$("$sample_tool" "$sample")
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/program_windows.sh"
 source_pid=""
 trap '[ -n "$source_pid" ] && kill "$source_pid" 2>/dev/null; stop_app_and_xvfb' EXIT
 start_xvfb 1024x768x24
@@ -53,21 +54,11 @@ kill -0 "$app" 2>/dev/null || fail "the program ended"
 
 # A click in the path field, its text copied; two Tabs on, the entry point. Each copy is
 # retried while the machine is busy.
-copied() {  # expected text: prints what the field shows
-  local shown=""
-  for _ in $(seq 20); do
-    xdotool key --delay 50 ctrl+a ctrl+c
-    sleep 0.3
-    shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-    [ "$shown" = "$1" ] && break
-  done
-  echo "$shown"
-}
 xdotool mousemove --window "$main" 200 63 click 1
-path=$(copied "$sample")
+path=$(copy_focused_field "$sample")
 [ "$path" = "$sample" ] || fail "the path field shows '$path', expected '$sample'"
 xdotool key --delay 80 Tab Tab
-shown=$(copied "$expected")
+shown=$(copy_focused_field "$expected")
 xdotool mousemove 1000 740
 sleep 0.3
 import -window root "$out/korvane-dropped.png"

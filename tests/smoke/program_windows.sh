@@ -37,3 +37,16 @@ shot() {  # window file
   echo "$(basename "$2" .png) did not become active" >&2
   return 1
 }
+
+# The text of the field that has the focus, copied through the clipboard: retried until it
+# reads as expected (the machine may be busy), and printed as it last read.
+copy_focused_field() {  # expected text
+  local shown=""
+  for _ in $(seq 20); do
+    xdotool key --delay 50 ctrl+a ctrl+c
+    sleep 0.3
+    shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$shown" = "$1" ] && break
+  done
+  echo "$shown"
+}

@@ -17,6 +17,7 @@ sample="$out/sample.exe"
 expected=$("$sample_tool" "$sample")
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/program_windows.sh"
 start_xvfb 1024x768x24
 
 fail() { echo "smoke: $*" >&2; import -window root "$out/failure.png" 2>/dev/null || true; exit 1; }
@@ -90,13 +91,7 @@ kill -0 "$app" 2>/dev/null || fail "the program ended"
 # retried while the machine is busy.
 xdotool mousemove --window "$main" 40 60
 xdotool key --delay 80 Tab
-shown=""
-for _ in $(seq 20); do
-  xdotool key --delay 50 ctrl+a ctrl+c
-  sleep 0.3
-  shown=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$shown" = "$expected" ] && break
-done
+shown=$(copy_focused_field "$expected")
 import -window root "$out/korvane-main.png"
 [ "$shown" = "$expected" ] || fail "entry point shows '$shown', expected '$expected'"
 echo "smoke: the main window shows entry point $shown for $sample"
