@@ -145,10 +145,15 @@ uint64_t TableCount(const FileDump& d) { return (d.sections ? 1u : 0u) + (d.impo
 void WriteViews(const FileDump& d, Text& t)
 {
     DumpOutput& o = t.o;
+    // The file's first line holds everything after it: when not even it fits the limit (with
+    // the room kept for the marker), nothing of the file is written.
+    const size_t first = o.Mark();
     o.Text(kPathLabel);
     o.Raw(' ');
     o.EscapedBytes(d.path);
     o.Raw('\n');
+    if (!o.Keep(first))
+        return;
     if (!d.loaded) {
         t.Line(d.load.str(), 2);
         return;
@@ -207,6 +212,8 @@ bool WriteText(const FileDump& d, DumpOutput& o)
     WriteViews(d, t);
     if (!o.Cut())
         return true;
+    if (o.FileBytes() == 0)
+        return false;  // not even the file's line fitted
     char marker[128];
     std::snprintf(marker, sizeof marker, "[truncated: the output of this file reached its limit of %llu bytes]\n",
                   static_cast<unsigned long long>(o.FileLimit()));

@@ -356,3 +356,60 @@ TEST(DumpBounds, EveryByteOfAFilesJsonIsWithinTheLimit)
         }
     }
 }
+
+// The text form alike: every byte of a file's output within the limit, the file's line first
+// and the marker last when it is cut, nothing at all when not even the file's line fits.
+TEST(DumpBounds, EveryByteOfAFilesTextIsWithinTheLimit)
+{
+    TempDir dir;
+    std::string folder = dir.File("");
+    for (int depth = 0; depth < 4; ++depth) {
+        folder += std::string(200, 'd') + "/";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
+    }
+    const struct {
+        const char* name;
+        std::string path;
+    } files[] = {
+        {"a long path", SampleDll().Write(folder + "sample.dll")},
+        {"empty function lists", EmptyFunctionLists(1000).Write(dir.File("empty-lists.dll"))},
+        {"many exports", ManyExports(300).Write(dir.File("many.dll"))},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const CountedRun whole = DumpCounted({"--max-output=0", f.path}, dir);
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        ASSERT_EQ(whole.bytes, whole.tail.size());
+        const uint64_t full = whole.bytes;
+        const std::string fileLine = whole.tail.substr(0, whole.tail.find('\n') + 1);
+        // The text form keeps room for its markers and shares the limit among the tables
+        // beforehand, so a file that only just fits may be cut too; one given four times its
+        // output is not.
+        std::vector<uint64_t> limits = {1, fileLine.size(), fileLine.size() + 100, full - 1, full, 4 * full};
+        for (uint64_t k = 1; k < 24; ++k)
+            limits.push_back(full * k / 24);
+        for (const uint64_t limit : limits) {
+            SCOPED_TRACE("--max-output " + std::to_string(limit));
+            const CountedRun run = DumpCounted({"--max-output", std::to_string(limit), f.path}, dir);
+            EXPECT_LE(run.bytes, limit);
+            if (limit >= 4 * full || run.status == 0) {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.tail, whole.tail);
+                continue;
+            }
+            EXPECT_EQ(run.status, 3) << run.err;
+            EXPECT_TRUE(EndsWith(run.err, "output truncated at the limit of " + std::to_string(limit) +
+                                              " bytes (--max-output)\n"))
+                << run.err;
+            if (limit >= full / 2) {
+                EXPECT_NE(run.bytes, 0u);
+            }
+            if (run.bytes == 0)
+                continue;
+            EXPECT_EQ(run.tail.substr(0, fileLine.size()), fileLine);
+            EXPECT_TRUE(EndsWith(run.tail, "[truncated: the output of this file reached its limit of " +
+                                               std::to_string(limit) + " bytes]\n"))
+                << run.tail.substr(run.tail.size() - std::min<size_t>(200, run.tail.size()));
+        }
+    }
+}
