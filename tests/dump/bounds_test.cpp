@@ -294,6 +294,31 @@ PeBuilder EmptyFunctionLists(int count)
 
 }  // namespace
 
+namespace {
+
+// The files the output-limit tests cut at every kind of limit: one under a path of more than
+// 800 bytes, one whose DLLs have empty function lists, one of many exports.
+struct LimitFile {
+    const char* name;
+    std::string path;
+};
+std::vector<LimitFile> LimitFiles(TempDir& dir)
+{
+    std::string folder = dir.File("");
+    for (int depth = 0; depth < 4; ++depth) {
+        folder += std::string(200, 'd') + "/";
+        if (::mkdir(folder.c_str(), 0755) != 0)
+            return {};
+    }
+    return {
+        {"a long path", SampleDll().Write(folder + "sample.dll")},
+        {"empty function lists", EmptyFunctionLists(1000).Write(dir.File("empty-lists.dll"))},
+        {"many exports", ManyExports(300).Write(dir.File("many.dll"))},
+    };
+}
+
+}  // namespace
+
 // The limit counts every byte of a file's JSON: the path, the keys and brackets around empty
 // lists, what closes a cut object and its marker. Whatever the limit, the output is at most
 // that, one line of valid JSON ending with the marker when cut, or nothing at all when not
@@ -302,19 +327,8 @@ TEST(DumpBounds, EveryByteOfAFilesJsonIsWithinTheLimit)
 {
     ASSERT_EQ(std::system("command -v jq >/dev/null"), 0) << "jq is one of the test packages";
     TempDir dir;
-    std::string folder = dir.File("");
-    for (int depth = 0; depth < 4; ++depth) {
-        folder += std::string(200, 'd') + "/";
-        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
-    }
-    const struct {
-        const char* name;
-        std::string path;
-    } files[] = {
-        {"a long path", SampleDll().Write(folder + "sample.dll")},
-        {"empty function lists", EmptyFunctionLists(1000).Write(dir.File("empty-lists.dll"))},
-        {"many exports", ManyExports(300).Write(dir.File("many.dll"))},
-    };
+    const std::vector<LimitFile> files = LimitFiles(dir);
+    ASSERT_EQ(files.size(), 3u);
     const std::string marker = ", \"truncated\": true}\n";
     for (const auto& f : files) {
         for (const char* form : {"--json", "--json=ids"}) {
@@ -362,19 +376,8 @@ TEST(DumpBounds, EveryByteOfAFilesJsonIsWithinTheLimit)
 TEST(DumpBounds, EveryByteOfAFilesTextIsWithinTheLimit)
 {
     TempDir dir;
-    std::string folder = dir.File("");
-    for (int depth = 0; depth < 4; ++depth) {
-        folder += std::string(200, 'd') + "/";
-        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder;
-    }
-    const struct {
-        const char* name;
-        std::string path;
-    } files[] = {
-        {"a long path", SampleDll().Write(folder + "sample.dll")},
-        {"empty function lists", EmptyFunctionLists(1000).Write(dir.File("empty-lists.dll"))},
-        {"many exports", ManyExports(300).Write(dir.File("many.dll"))},
-    };
+    const std::vector<LimitFile> files = LimitFiles(dir);
+    ASSERT_EQ(files.size(), 3u);
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const CountedRun whole = DumpCounted({"--max-output=0", f.path}, dir);
