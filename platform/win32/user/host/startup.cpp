@@ -11,6 +11,7 @@
 #include "platform/win32/startup.h"
 #include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace {
@@ -87,6 +88,7 @@ void InitializeGui(int& argc, char** argv)
     new QApplication(s_argc, s_argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
 
+    kv::win::InstallQtHost();
     KeepNoToolkitSettings();
     SpeakTheProgramsLanguage();
     kv::win::OpenGuiBridge();

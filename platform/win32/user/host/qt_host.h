@@ -1,0 +1,26 @@
+// The host over Qt Widgets: the one implementation of the driver line (windows/host_driver.h).
+// Its members are defined in the host's files by concern (host_windows.cpp, host_input.cpp,
+// host_frames.cpp, host_loops.cpp, host_dialogs.cpp).
+#pragma once
+
+#include "platform/win32/user/windows/host_driver.h"
+
+namespace kv::win {
+
+class QtHost final : public HostDriver {
+public:
+    // ---- native windows: create, destroy, place, show, stack
+
+    // ---- input, focus and activation
+
+    // ---- the frame: non-client painting, animation, the window menu
+
+    // ---- timers, the event loop and modal loops
+
+    // ---- dialogs: fonts, base units, toolkit dialogs
+};
+
+// Installs the Qt host (InitializeGui, once the toolkit's application object exists).
+void InstallQtHost();
+
+}  // namespace kv::win
