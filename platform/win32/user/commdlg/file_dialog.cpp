@@ -22,6 +22,7 @@
 #include "platform/win32/commdlg.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/user/seams.h"
+#include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/texts.h"
 #include "platform/win32/user/windows/wm_internal.h"
 

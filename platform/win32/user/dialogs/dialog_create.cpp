@@ -1,15 +1,14 @@
 // Dialogs from templates: the dialog font and its base units, the dialog window and its
 // controls in template order, WM_INITDIALOG and the first focus, and the modal loop, which
 // nests and keeps the owner disabled while it runs.
-#include <QFontMetrics>
 #include <strings.h>
 #include <utility>
 
 #include "platform/win32/gdi.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/startup.h"
-#include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/seams.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -25,19 +24,12 @@ int Scale(int value, int numerator, int denominator)
     return int(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
 }
 
-// The dialog base units of a font, as Windows computes them: the average width of the 52
-// letters, rounded, and the font's height.
-QSize BaseUnitsOf(const QFont& font)
+// A rectangle of the template (left, top, width, height in dialog units) in pixels.
+RECT DialogUnitsToPixels(SIZE units, int x, int y, int cx, int cy)
 {
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return QSize((width / 26 + 1) / 2, fm.height());
-}
-
-QRect DialogUnitsToPixels(QSize units, int x, int y, int cx, int cy)
-{
-    return QRect(Scale(x, units.width(), 4), Scale(y, units.height(), 8), Scale(cx, units.width(), 4),
-                 Scale(cy, units.height(), 8));
+    const int left = Scale(x, units.cx, 4);
+    const int top = Scale(y, units.cy, 8);
+    return RECT{left, top, left + Scale(cx, units.cx, 4), top + Scale(cy, units.cy, 8)};
 }
 
 QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owner)
@@ -96,13 +88,14 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     }
     if (!font)
         font = static_cast<HFONT>(GetStockObject((t->style & DS_FIXEDSYS) ? SYSTEM_FIXED_FONT : SYSTEM_FONT));
-    const QSize units = BaseUnitsOf(FontOf(font));
+    const SIZE units = Host().DialogBaseUnits(font);
 
     const DWORD style = t->style & ~DWORD(WS_VISIBLE);
     const DWORD exStyle = t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-    const QRect area = DialogUnitsToPixels(units, t->x, t->y, t->cx, t->cy);
-    const QSize size = child ? area.size() : WindowSizeForClient(style, exStyle, area.size());
-    const QPoint pos = DialogPosition(*t, area.topLeft(), size, owner);
+    const RECT area = DialogUnitsToPixels(units, t->x, t->y, t->cx, t->cy);
+    const QSize client(area.right - area.left, area.bottom - area.top);
+    const QSize size = child ? client : WindowSizeForClient(style, exStyle, client);
+    const QPoint pos = DialogPosition(*t, QPoint(area.left, area.top), size, owner);
     const HWND dlg = CreateWindowExA(exStyle, kDialogClass, t->caption ? t->caption : "", style, pos.x(), pos.y(),
                                      size.width(), size.height(), child ? parent : owner, nullptr, inst,
                                      reinterpret_cast<LPVOID>(param));
@@ -115,7 +108,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     // A modal dialog blocks the toolkit's input to its owner's windows too (the owner is not
     // greyed); set before the dialog is first shown, which its WM_INITDIALOG may do.
     if (modal && owner)
-        rec->widget->setWindowModality(Qt::WindowModal);
+        Host().BlockOwnerInput(dlg);
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->font = ownsFont ? font : nullptr;
@@ -126,9 +119,9 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     SendMessageA(dlg, WM_SETFONT, WPARAM(font), FALSE);
     for (size_t i = 0; i < t->itemCount; ++i) {
         const DialogItemTemplate& item = t->items[i];
-        const QRect r = DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy);
+        const RECT r = DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy);
         const HWND control = CreateWindowExA(item.exStyle, item.className, item.textResource ? "" : item.text,
-                                             item.style | WS_CHILD, r.x(), r.y(), r.width(), r.height(), dlg,
+                                             item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, dlg,
                                              reinterpret_cast<HMENU>(intptr_t(item.id)), inst, nullptr);
         if (!FindWindowRecord(dlg))
             return nullptr;
@@ -143,7 +136,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
             dialog.defaultId = item.id;
     }
 
-    DescribeDialogControls(dlg);
+    Host().DescribeDialogControls(dlg);
     const HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     const LRESULT setFocus = SendMessageA(dlg, WM_INITDIALOG, WPARAM(first), param);
     if (!FindWindowRecord(dlg))
@@ -200,8 +193,7 @@ void AbandonModalLoop(HWND dialog)
     ModalRun& run = *state->modal;
     run.ended = true;
     EnableOwnerAgain(run);
-    if (run.loop)
-        run.loop->quit();
+    Host().EndModalLoop(dialog);
 }
 
 namespace {
@@ -252,11 +244,8 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE inst, const DialogTemplate* tmpl, HWND
                 if (IsWindow(dlg))
                     hook(dlg);
             });
-        QEventLoop loop;
-        run.loop = &loop;
         if (!run.ended && !QuitPending())
-            loop.exec(QEventLoop::DialogExec);
-        run.loop = nullptr;
+            Host().RunModalLoop(dlg);
     }
     if (DialogState* s = DialogStateOf(dlg))
         s->modal = nullptr;
@@ -286,8 +275,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR result)
         EnableOwnerAgain(*run);
     }
     ShowWindow(hDlg, SW_HIDE);
-    if (DialogState* s = DialogStateOf(hDlg); s && s->modal && s->modal->loop)
-        s->modal->loop->quit();
+    if (DialogState* s = DialogStateOf(hDlg); s && s->modal)
+        Host().EndModalLoop(hDlg);
     return TRUE;
 }
 
@@ -296,8 +285,8 @@ BOOL MapDialogRect(HWND hDlg, LPRECT rect)
     const DialogState* state = DialogStateOf(hDlg);
     if (!state || !rect)
         return FALSE;
-    const QSize u = state->baseUnits;
-    *rect = RECT{Scale(rect->left, u.width(), 4), Scale(rect->top, u.height(), 8), Scale(rect->right, u.width(), 4),
-                 Scale(rect->bottom, u.height(), 8)};
+    const SIZE u = state->baseUnits;
+    *rect = RECT{Scale(rect->left, u.cx, 4), Scale(rect->top, u.cy, 8), Scale(rect->right, u.cx, 4),
+                 Scale(rect->bottom, u.cy, 8)};
     return TRUE;
 }

@@ -16,8 +16,15 @@ public:
     // ---- the frame: non-client painting, animation, the window menu
 
     // ---- timers, the event loop and modal loops
+    void RunModalLoop(HWND dialog) override;
+    void EndModalLoop(HWND dialog) override;
 
     // ---- dialogs: fonts, base units, toolkit dialogs
+    SIZE DialogBaseUnits(HFONT font) override;
+    void BlockOwnerInput(HWND dialog) override;
+    void DescribeDialogControls(HWND dialog) override;
+    int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    void Beep() override;
 };
 
 // Installs the Qt host (InitializeGui, once the toolkit's application object exists).

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 
+#include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
-#include <QEventLoop>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
@@ -228,7 +226,7 @@ struct DialogState : ControlState {
     DLGPROC proc = nullptr;       // DWLP_DLGPROC
     LONG_PTR user = 0;            // DWLP_USER
     HFONT font = nullptr;         // the template's font, deleted with the dialog
-    QSize baseUnits{8, 16};       // dialog base units: x per 4 horizontal units, y per 8 vertical
+    SIZE baseUnits{8, 16};        // dialog base units: x per 4 horizontal units, y per 8 vertical
     int defaultId = 0;            // DM_GETDEFID, 0 when the dialog has no default push button
     std::vector<HBITMAP> bitmaps;  // loaded for its SS_BITMAP controls, deleted with it
     bool ended = false;            // EndDialog was called
@@ -238,7 +236,6 @@ struct DialogState : ControlState {
 };
 // One run of a modal dialog, on the stack of DialogBoxIndirectParamA.
 struct ModalRun {
-    QEventLoop* loop = nullptr;
     bool ended = false;
     INT_PTR result = 0;
     HWND disabledOwner = nullptr;  // the owner it disabled, enabled again when it ends
@@ -251,13 +248,6 @@ bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift);
 void SetDialogFocus(HWND control);
 // Ends the modal loop a dialog runs, if it runs one (DestroyWindow of a modal dialog).
 void AbandonModalLoop(HWND dialog);
-
-// ---- toolkit dialogs in a classic frame (toolkit_dialog_host.cpp)
-// Runs a toolkit dialog (message box, file dialog) inside a window of the layer with the classic
-// frame and caption, modal to the owner's top-level window, which is disabled meanwhile.
-// Returns the dialog's result; the caller keeps the dialog, which is out of the frame again.
-int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption);
-void RegisterDialogHostClass();
 
 // ---- timers (timers.cpp)
 void KillWindowTimers(HWND hWnd);
