@@ -32,8 +32,22 @@ class CListCtrl : public CWnd {
 public:
     // mask LVCF_FMT | LVCF_TEXT, plus LVCF_WIDTH when width != -1 and LVCF_SUBITEM when subItem != -1
     int InsertColumn(int col, LPCSTR heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
-    int InsertItem(int item, LPCSTR text);  // mask LVIF_TEXT alone
-    BOOL SetItemText(int item, int subItem, LPCSTR text);
+    // Inline: a program sends one of these per cell.
+    int InsertItem(int item, LPCSTR text)  // mask LVIF_TEXT alone
+    {
+        LVITEMA lvi{};
+        lvi.mask = LVIF_TEXT;
+        lvi.iItem = item;
+        lvi.pszText = const_cast<LPSTR>(text);
+        return (int)SendMessage(LVM_INSERTITEMA, 0, (LPARAM)&lvi);
+    }
+    BOOL SetItemText(int item, int subItem, LPCSTR text)
+    {
+        LVITEMA lvi{};
+        lvi.iSubItem = subItem;
+        lvi.pszText = const_cast<LPSTR>(text);
+        return (BOOL)SendMessage(LVM_SETITEMTEXTA, (WPARAM)item, (LPARAM)&lvi);
+    }
     CString GetItemText(int item, int subItem) const;
     int GetItemCount() const;
     BOOL DeleteAllItems();

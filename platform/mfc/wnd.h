@@ -113,6 +113,11 @@ protected:
 
     friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // AfxWndProc's two ways: straight on to the old procedure, or through the object.
+    static WNDPROC StraightOn(const CWnd& wnd, UINT message);
+    static LRESULT DispatchLookingUp(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -11,7 +11,10 @@ void InitializeGui(int& argc, char** argv);
 void ShutdownGui();
 
 // True on the thread that started the GUI, from then on (after ShutdownGui too). Asked on every
-// message sent, so it is a flag of the thread rather than a look-up of its id.
-inline thread_local bool t_isGuiThread = false;
+// message sent, so it is a flag of the thread rather than a look-up of its id. The GUI side is
+// linked into programs only, never loaded as a module, so the flag takes a program's TLS
+// model: one load, where the default one for position-independent code is a call as far as
+// the compiler knows, around which every send would save its arguments.
+[[gnu::tls_model("initial-exec")]] inline thread_local bool t_isGuiThread = false;
 inline bool IsGuiThread() { return t_isGuiThread; }
 }  // namespace kv

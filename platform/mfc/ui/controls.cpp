@@ -45,23 +45,6 @@ int CListCtrl::InsertColumn(int col, LPCSTR heading, int format, int width, int 
     return (int)SendMessage(LVM_INSERTCOLUMNA, (WPARAM)col, (LPARAM)&column);
 }
 
-int CListCtrl::InsertItem(int item, LPCSTR text)
-{
-    LVITEMA lvi{};
-    lvi.mask = LVIF_TEXT;
-    lvi.iItem = item;
-    lvi.pszText = const_cast<LPSTR>(text);
-    return (int)SendMessage(LVM_INSERTITEMA, 0, (LPARAM)&lvi);
-}
-
-BOOL CListCtrl::SetItemText(int item, int subItem, LPCSTR text)
-{
-    LVITEMA lvi{};
-    lvi.iSubItem = subItem;
-    lvi.pszText = const_cast<LPSTR>(text);
-    return (BOOL)SendMessage(LVM_SETITEMTEXTA, (WPARAM)item, (LPARAM)&lvi);
-}
-
 CString CListCtrl::GetItemText(int item, int subItem) const
 {
     // Grows the buffer until the text fits with room to spare.

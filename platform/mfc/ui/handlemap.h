@@ -101,8 +101,10 @@ private:
     }
 
     std::unordered_map<Handle, Object*> m_permanent;
-    static inline thread_local Handle t_lastHandle = nullptr;
-    static inline thread_local Object* t_lastObject = nullptr;
+    // One load each, as the GUI thread's flag (platform/win32/startup.h): AfxWndProc reads them
+    // on every message.
+    [[gnu::tls_model("initial-exec")]] static inline thread_local Handle t_lastHandle = nullptr;
+    [[gnu::tls_model("initial-exec")]] static inline thread_local Object* t_lastObject = nullptr;
     TempMap m_temporary;
 };
 

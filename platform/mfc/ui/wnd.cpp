@@ -148,18 +148,34 @@ namespace {
 
 }  // namespace
 
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The procedure the message goes straight on to, when the object adds no handler: none can
+// run, so none can ask for Default(), and no frame of the current message is needed either.
+// The window's last message still lets go of the object.
+inline WNDPROC CWnd::StraightOn(const CWnd& wnd, UINT message)
 {
-    CWnd* wnd = kv::mfc::WindowMap::LastPermanent(hWnd);  // a run of messages goes to one window
-    if (wnd == nullptr)
-        wnd = CWnd::FromHandlePermanent(hWnd);
+    return message != WM_NCDESTROY && wnd.m_addsNoHandlers ? wnd.m_pfnSuper : nullptr;
+}
+
+[[gnu::noinline]] LRESULT CWnd::DispatchLookingUp(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
     if (wnd == nullptr)
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
-    // No handler can run, so none can ask for Default(): no frame of the current message either.
-    // The window's last message still lets go of the object.
-    if (message != WM_NCDESTROY && wnd->m_pfnSuper != nullptr && wnd->m_addsNoHandlers)
-        return wnd->m_pfnSuper(hWnd, message, wParam, lParam);
+    if (const WNDPROC super = StraightOn(*wnd, message))
+        return super(hWnd, message, wParam, lParam);
     return DispatchThroughObject(wnd, wnd->m_pfnSuper, hWnd, message, wParam, lParam);
+}
+
+// A run of messages goes to one window: the object found last, and for one that adds no
+// handler (a list being filled, one message per cell) a jump to the old procedure with no
+// frame of its own here; anything else out of line.
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const CWnd* wnd = kv::mfc::WindowMap::LastPermanent(hWnd)) {
+        if (const WNDPROC super = CWnd::StraightOn(*wnd, message))
+            return super(hWnd, message, wParam, lParam);
+    }
+    return CWnd::DispatchLookingUp(hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <type_traits>
 
 #include "platform/win32/commctl.h"
 #include "platform/win32/user/windows/window_internal.h"
@@ -15,6 +16,13 @@ namespace kv::win {
 // A built-in class whose widget answers its own messages: the widget is constructed as
 // Widget(hwnd, style, exStyle, parentClient) and asked first with
 // Widget::Message(msg, wParam, lParam, &handled); what it leaves goes to DefWindowProcA.
+// A widget may also answer some messages always, and on a short way: those for which
+// Widget::AlwaysAnswers(msg) holds go to Widget::Answer(msg, wParam, lParam) alone.
+template <class Widget, class = void>
+struct AnswersSome : std::false_type {};
+template <class Widget>
+struct AnswersSome<Widget, std::void_t<decltype(Widget::AlwaysAnswers(UINT()))>> : std::true_type {};
+
 template <class Widget>
 class WidgetClass {
 public:
@@ -26,13 +34,31 @@ private:
     };
     static constexpr char kTag = 0;
 
-    // Every message of the control passes here: the state is recognised by its class tag, not
-    // by a cast that walks the type information.
+    // The state is recognised by its class tag, not by a cast that walks the type information.
+    static const State* StateOf(const WindowRecord* rec)
+    {
+        const ControlState* base = rec ? rec->state.get() : nullptr;
+        return base && base->classTag == &kTag ? static_cast<const State*>(base) : nullptr;
+    }
+
+    // Every message of the control passes here. A run of messages to one window that the
+    // widget always answers (a list being filled: one per cell) finds the record found last
+    // and jumps to the answer, with no frame of its own; the rest is dispatched out of line.
     static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        const WindowRecord* rec = FindWindowRecord(hWnd);
-        const ControlState* base = rec ? rec->state.get() : nullptr;
-        const auto* state = base && base->classTag == &kTag ? static_cast<const State*>(base) : nullptr;
+        if constexpr (AnswersSome<Widget>::value) {
+            if (Widget::AlwaysAnswers(msg) && hWnd == g_lastFoundRecord.hwnd && hWnd != nullptr) {
+                const State* state = StateOf(g_lastFoundRecord.rec);
+                if (Widget* widget = state ? state->widget.data() : nullptr)
+                    return widget->Answer(msg, wParam, lParam);
+            }
+        }
+        return Dispatch(hWnd, msg, wParam, lParam);
+    }
+
+    [[gnu::noinline]] static LRESULT Dispatch(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        const State* state = StateOf(FindWindowRecord(hWnd));
         if (state != nullptr && state->widget) {
             bool handled = false;
             const LRESULT result = state->widget->Message(msg, wParam, lParam, &handled);

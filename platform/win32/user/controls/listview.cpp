@@ -262,6 +262,8 @@ public:
         });
     }
 
+    static bool AlwaysAnswers(UINT msg) { return msg == LVM_SETITEMTEXTA || msg == LVM_INSERTITEMA; }
+    LRESULT Answer(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
     [[gnu::noinline]] LRESULT OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 
@@ -1341,22 +1343,24 @@ void ListView::keyPressEvent(QKeyEvent* e)
 }
 
 // The messages that fill a list, on a short path of their own: a program sends one per cell.
+LRESULT ListView::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
+    if (msg == LVM_SETITEMTEXTA)
+        return item != nullptr && SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
+    if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
+        return -1;
+    const int row = InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
+    if (item->mask & LVIF_STATE)
+        SetState(row, item->state, item->stateMask);
+    return row;
+}
+
 LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
-    if (msg == LVM_SETITEMTEXTA) {
+    if (AlwaysAnswers(msg)) {
         *handled = true;
-        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
-        return item != nullptr && SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
-    }
-    if (msg == LVM_INSERTITEMA) {
-        *handled = true;
-        const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
-        if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
-            return -1;
-        const int row = InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
-        if (item->mask & LVIF_STATE)
-            SetState(row, item->state, item->stateMask);
-        return row;
+        return Answer(msg, wParam, lParam);
     }
     return OtherMessage(msg, wParam, lParam, handled);
 }

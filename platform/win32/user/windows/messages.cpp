@@ -43,7 +43,9 @@ void EndModalLoopsOnQuit(void (*endAll)())
 
 using namespace kv::win;
 
-LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+[[gnu::noinline]] LRESULT SendLookingUp(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!kv::IsGuiThread())
         return SendFromOtherThread(hWnd, msg, wParam, lParam);
@@ -52,6 +54,20 @@ LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     const WNDPROC proc = rec->proc;
     return proc(hWnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// A run of sends to one window (a list being filled: one per cell) finds the record it found
+// last and jumps to the procedure, with no frame of its own; anything else is looked up out of
+// line.
+LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (kv::IsGuiThread() && hWnd == g_lastFoundRecord.hwnd && hWnd != nullptr) {
+        if (const WNDPROC proc = g_lastFoundRecord.rec->proc)
+            return proc(hWnd, msg, wParam, lParam);
+    }
+    return SendLookingUp(hWnd, msg, wParam, lParam);
 }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
