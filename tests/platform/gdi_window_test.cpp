@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32/testing.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "tests/platform/GdiHelpers.h"
 
 using gdi_test::TestWindow;

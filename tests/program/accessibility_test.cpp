@@ -11,7 +11,7 @@
 
 #include "about/AboutText.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
 #include "tests/program/ProgramHarness.h"

@@ -21,6 +21,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/commdlg.h"
 #include "platform/win32/startup.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/seams.h"
 #include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/texts.h"

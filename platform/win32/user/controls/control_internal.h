@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "platform/win32/commctl.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win {
 

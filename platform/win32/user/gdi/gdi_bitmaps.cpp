@@ -2,7 +2,7 @@
 // transfers between DCs; single pixels.
 #include "platform/win32/resources.h"
 #include "platform/win32/user/gdi/gdi_internal.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win {
 QImage BitmapImage(HBITMAP bitmap)

@@ -2,7 +2,7 @@
 // bitmap selected into them; the text and background attributes each DC keeps.
 #include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/seams.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win::gdi {
 

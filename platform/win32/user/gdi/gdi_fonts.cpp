@@ -8,7 +8,7 @@
 
 #include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/texts.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win::gdi {
 namespace {

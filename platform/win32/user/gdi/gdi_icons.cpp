@@ -4,7 +4,7 @@
 
 #include "platform/win32/resources.h"
 #include "platform/win32/user/gdi/gdi_internal.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 using namespace kv::win::gdi;
 

@@ -6,7 +6,7 @@
 
 #include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/host/accessibility.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 using namespace kv::win::gdi;
 

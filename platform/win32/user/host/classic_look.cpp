@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/windows/wm_internal.h"

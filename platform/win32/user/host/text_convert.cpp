@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "platform/win32/codepage.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win {
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 

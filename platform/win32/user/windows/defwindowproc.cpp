@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

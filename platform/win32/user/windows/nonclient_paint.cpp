@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

@@ -1,20 +1,17 @@
 // Inside the layer only: the window record behind every HWND, and how a built-in class
-// (controls, dialogs) registers with the window manager. Includes Qt; nothing outside
-// platform/win32 includes this file.
+// (controls, dialogs) registers with the window manager. Nothing outside platform/win32
+// includes this file.
 #pragma once
 
-#include <QFont>
-#include <QImage>
 #include <QPoint>
-#include <QRegion>
-#include <QString>
-#include <QWidget>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win32/user.h"
+
+class QWidget;
 
 namespace kv::win {
 
@@ -91,43 +88,11 @@ void RegisterBuiltinClass(const BuiltinClass& cls);
 // ---- between the window manager and GDI
 // The top-level window that holds hWnd (hWnd itself for a top-level window).
 HWND TopLevelOf(HWND hWnd);
-// The top-level window's surface: an ARGB image (premultiplied) the size of the whole window
-// (window coordinates), shown above the client area's controls and transparent where nothing
-// was painted. WM_ERASEBKGND's default processing makes a window's client area transparent
-// again. Every DC of a window of that top-level paints here: GetWindowDC at (0, 0), GetDC
-// and BeginPaint at the origin of the window's client area. nullptr for a dead window.
-QImage* WindowSurface(HWND topLevel);
-// Draws on the surface the caption title the last non-client paint left to draw, unless
-// `covered` (window coordinates), which the caller is about to paint over opaquely, holds all
-// of it: a title painted over at once (as a program painting its own caption does) never loads
-// the caption's face. Everything that paints, reads or shows the surface calls it first.
-void SettleCaptionTitle(HWND topLevel, const QRect& covered = QRect());
-// Shows what was painted on the surface in `painted` (window coordinates); call after painting
-// (ReleaseDC, EndPaint). Only that part of the window is shown again: the toolkit repaints
-// every control beneath the part of the surface it shows.
-void UpdateWindowSurface(HWND topLevel, const QRegion& painted);
 // Where the client area of hWnd lies in its top-level window's coordinates. A child control's
 // client area is its whole widget.
 QPoint ClientOriginInTopLevel(HWND hWnd);
-// An icon made by LoadIconA, at the requested size (0: its largest image).
-QImage IconImage(HICON icon, int size = 0);
-// A bitmap made by LoadBitmapA or CreateCompatibleBitmap, as an image (null when invalid).
-QImage BitmapImage(HBITMAP bitmap);
-// Lays the font's text out as GDI does: hinted glyphs at whole-pixel advances and no kerning,
-// so that what GetTextExtentPoint32 measures is what is drawn, letter by letter.
-inline void UseGdiSpacing(QFont& font)
-{
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-}
-// The QFont behind an HFONT from CreateFontA/CreateFontIndirectA or a stock font.
-QFont FontOf(HFONT font);
 // The font a dialog template asks for (face in the program's code page, point size, weight,
 // italic), with the face substituted by an installed one.
 HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic);
-
-// Text between the program's code page and Qt.
-QString ToQt(std::string_view ansi);
-std::string FromQt(const QString& text);
 
 }  // namespace kv::win

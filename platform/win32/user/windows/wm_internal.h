@@ -40,8 +40,6 @@ QPoint KeptOnWorkArea(const QRect& window, const QRect& area);
 // Before the toolkit starts: no theme of the desktop's for it.
 void KeepTheDesktopThemeOut();
 void ApplyClassicLook();
-// The classic caption's font: the sans face that stands for MS Sans Serif, bold.
-QFont CaptionFont();
 
 // ---- records and handles (window_table.cpp)
 // A new record in the table with a fresh handle; nullptr when the table is full.

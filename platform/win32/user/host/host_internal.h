@@ -1,0 +1,56 @@
+// Inside the host, and the drawing, control and common dialog code that belongs to it: the
+// toolkit's side of a window (its surface), of icons, bitmaps and fonts, and text between the
+// program's code page and the toolkit.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "platform/win32/user/windows/window_internal.h"
+
+namespace kv::win {
+
+// ---- the surface of a top-level window
+// An ARGB image (premultiplied) the size of the whole window (window coordinates), shown above
+// the client area's controls and transparent where nothing was painted. WM_ERASEBKGND's
+// default processing makes a window's client area transparent again. Every DC of a window of
+// that top-level paints here: GetWindowDC at (0, 0), GetDC and BeginPaint at the origin of the
+// window's client area. nullptr for a dead window.
+QImage* WindowSurface(HWND topLevel);
+// Draws on the surface the caption title the last non-client paint left to draw, unless
+// `covered` (window coordinates), which the caller is about to paint over opaquely, holds all
+// of it: a title painted over at once (as a program painting its own caption does) never loads
+// the caption's face. Everything that paints, reads or shows the surface calls it first.
+void SettleCaptionTitle(HWND topLevel, const QRect& covered = QRect());
+// Shows what was painted on the surface in `painted` (window coordinates); call after painting
+// (ReleaseDC, EndPaint). Only that part of the window is shown again: the toolkit repaints
+// every control beneath the part of the surface it shows.
+void UpdateWindowSurface(HWND topLevel, const QRegion& painted);
+
+// ---- icons, bitmaps and fonts
+// An icon made by LoadIconA, at the requested size (0: its largest image).
+QImage IconImage(HICON icon, int size = 0);
+// A bitmap made by LoadBitmapA or CreateCompatibleBitmap, as an image (null when invalid).
+QImage BitmapImage(HBITMAP bitmap);
+// Lays the font's text out as GDI does: hinted glyphs at whole-pixel advances and no kerning,
+// so that what GetTextExtentPoint32 measures is what is drawn, letter by letter.
+inline void UseGdiSpacing(QFont& font)
+{
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+}
+// The QFont behind an HFONT from CreateFontA/CreateFontIndirectA or a stock font.
+QFont FontOf(HFONT font);
+// The classic caption's font: the sans face that stands for MS Sans Serif, bold.
+QFont CaptionFont();
+
+// ---- text between the program's code page and the toolkit
+QString ToQt(std::string_view ansi);
+std::string FromQt(const QString& text);
+
+}  // namespace kv::win
