@@ -1,5 +1,6 @@
 // The dialog manager: controls from a template by id, dialog units in pixels of the dialog
-// font, tab order, Enter/Escape/close ending a modal loop, nested loops and disabled owners.
+// font, where a dialog goes, tab order, Enter/Escape/close ending a modal loop, nested loops and
+// disabled owners.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -336,6 +338,81 @@ TEST(Dialog, AltSpaceOpensTheShortWindowMenuInsteadOfPressingTheFocusedButton)
     // A dialog frame without minimise and maximise boxes has a dialog box's menu.
     EXPECT_EQ(items, (QStringList{QStringLiteral("移动(&M)"), QStringLiteral("-"), QStringLiteral("关闭(&C)\tAlt+F4")}));
     EXPECT_EQ(result, IDCANCEL) << "closed through the menu's Close, as WM_CLOSE presses Cancel";
+}
+
+}  // namespace
+
+namespace {
+
+RECT WindowRectOf(HWND hWnd)
+{
+    RECT r{};
+    GetWindowRect(hWnd, &r);
+    return r;
+}
+
+// Where a dialog goes: template units from its owner's client area (18, 33 px here), from the
+// screen's origin with DS_ABSALIGN, from its parent's client area as a child; centred on the
+// owner's work area with DS_CENTER; moved back onto the work area when it would lie off it.
+TEST(Dialog, APlaceFromTheTemplateIsRelativeToTheOwnerAndKeptOnTheWorkArea)
+{
+    const HWND owner = CreateDialogIndirectParamA(nullptr, &kDialog, nullptr, &EndOnCommand, 0);
+    SetWindowPos(owner, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT client{0, 0};
+    ClientToScreen(owner, &client);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor));
+    const RECT work = monitor.rcWork;
+    const RECT size = WindowRectOf(owner);  // every dialog here has the owner's size
+    const int width = size.right - size.left, height = size.bottom - size.top;
+
+    struct Case {
+        const char* name;
+        short x, y;
+        DWORD style;
+        bool child;
+        POINT expected;  // in the parent's client area for a child, else on the screen
+    };
+    const DWORD popup = kDialog.style;
+    const Case cases[] = {
+        {"from the owner's client area", 10, 20, popup, false, {client.x + 18, client.y + 33}},
+        {"from the screen's origin", 10, 20, popup | DS_ABSALIGN, false, {18, 33}},
+        {"from the parent's client area", 10, 20, DWORD(WS_CHILD | DS_SETFONT), true, {18, 33}},
+        {"back from the right and bottom edges", 2000, 2000, popup | DS_ABSALIGN, false,
+         {work.right - width, work.bottom - height}},
+        {"back onto the top-left corner", -200, -200, popup | DS_ABSALIGN, false, {work.left, work.top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate tmpl = kDialog;
+        tmpl.x = c.x;
+        tmpl.y = c.y;
+        tmpl.style = c.style;
+        const HWND dlg = CreateDialogIndirectParamA(nullptr, &tmpl, owner, &EndOnCommand, 0);
+        ASSERT_NE(dlg, nullptr);
+        RECT r = WindowRectOf(dlg);
+        if (c.child) {
+            POINT topLeft{r.left, r.top};
+            ScreenToClient(owner, &topLeft);
+            r = RECT{topLeft.x, topLeft.y, topLeft.x, topLeft.y};
+        }
+        EXPECT_EQ(r.left, c.expected.x);
+        EXPECT_EQ(r.top, c.expected.y);
+        DestroyWindow(dlg);
+    }
+
+    // Centred: the margins left and right, and above and below, differ by no more than the
+    // odd pixel a centre point on a whole pixel leaves.
+    DialogTemplate centred = kDialog;
+    centred.x = 300;
+    centred.style |= DS_CENTER;
+    const HWND dlg = CreateDialogIndirectParamA(nullptr, &centred, owner, &EndOnCommand, 0);
+    const RECT r = WindowRectOf(dlg);
+    EXPECT_LE(std::abs((r.left - work.left) - (work.right - r.right)), 2);
+    EXPECT_LE(std::abs((r.top - work.top) - (work.bottom - r.bottom)), 2);
+    DestroyWindow(dlg);
+    DestroyWindow(owner);
 }
 
 }  // namespace
