@@ -38,8 +38,9 @@ QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owne
         return pos;
     // A dialog goes on its owner's monitor; one without an owner on the monitor of its place.
     if (t.style & DS_CENTER) {
-        const QRect area = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
-        return area.center() - QPoint(size.width() / 2, size.height() / 2);
+        const RECT area = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
+        const QPoint centre((area.left + area.right - 1) / 2, (area.top + area.bottom - 1) / 2);
+        return centre - QPoint(size.width() / 2, size.height() / 2);
     }
     // Template coordinates are relative to the owner's client area.
     if (!(t.style & DS_ABSALIGN) && owner) {
@@ -50,7 +51,9 @@ QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owne
     const HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
                                    : MonitorFromPoint(POINT{pos.x(), pos.y()}, MONITOR_DEFAULTTONEAREST);
     // A dialog that would lie partly off that monitor's work area is moved back onto it.
-    return KeptOnWorkArea(QRect(pos, size), WorkAreaOfMonitor(monitor));
+    const POINT kept = KeptOnWorkArea(RECT{pos.x(), pos.y(), pos.x() + size.width(), pos.y() + size.height()},
+                                      WorkAreaOfMonitor(monitor));
+    return QPoint(kept.x, kept.y);
 }
 
 void LoadControlImage(HINSTANCE inst, HWND control, const DialogItemTemplate& item, DialogState& dialog)

@@ -178,6 +178,12 @@ QPalette ClassicPalette()
 
 namespace kv::win {
 
+QColor SystemColor(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
 void KeepTheDesktopThemeOut()
 {
     // A desktop's theme for the toolkit (KDE's settings, GNOME's through GTK, qt6ct ...) would

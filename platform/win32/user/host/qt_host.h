@@ -11,13 +11,31 @@ class QtHost final : public HostDriver {
 public:
     // ---- native windows: create, destroy, place, show, stack
 
-    // ---- input, focus and activation
+    // ---- input, focus and activation (host_input.cpp)
+    HWND ActiveWindow() override;
+    void Activate(HWND topLevel) override;
+    void Raise(HWND topLevel) override;
+    HWND FocusWithin(HWND topLevel) override;
+    void Focus(HWND hWnd) override;
+    POINT CursorPosition() override;
+    bool LeftButtonDown() override;
+    HWND WindowAt(POINT screen) override;
+    bool StartSystemMove(HWND topLevel) override;
+    void SetTitle(HWND topLevel, const std::string& text) override;
+    void SetIcon(HWND topLevel, HICON icon) override;
+    void SetFont(HWND hWnd, HFONT font) override;
+    std::vector<HostScreen> Screens() override;
 
     // ---- the frame: non-client painting, animation, the window menu
 
     // ---- timers, the event loop and modal loops
     void RunModalLoop(HWND dialog) override;
     void EndModalLoop(HWND dialog) override;
+    int StartTimer(UINT ms, std::function<void()> onExpiry) override;  // host_loops.cpp
+    void StopTimer(int id) override;
+    void WaitForEvents() override;
+    bool PostToGuiThread(std::function<void()> call, bool lowPriority) override;  // gui_bridge.cpp
+    bool Running() override;                                                      // startup.cpp
 
     // ---- dialogs: fonts, base units, toolkit dialogs
     SIZE DialogBaseUnits(HFONT font) override;

@@ -23,7 +23,7 @@ std::atomic<GuiState> g_state{GuiState::NotStarted};
 }  // namespace
 
 namespace kv::win {
-bool GuiRunning()
+bool QtHost::Running()
 {
     return g_state.load() == GuiState::Running;
 }

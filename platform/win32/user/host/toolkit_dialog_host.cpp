@@ -28,13 +28,14 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // Over a visible owner, else in the middle of its monitor's work area, and wholly on that.
 QPoint CentredOver(HWND owner, QSize size)
 {
-    const QRect workArea = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
-    RECT area = ToRECT(workArea);
+    const RECT workArea = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
+    RECT area = workArea;
     if (owner && IsWindowVisible(owner))
         GetWindowRect(owner, &area);
-    const QPoint pos(area.left + (area.right - area.left - size.width()) / 2,
-                     area.top + (area.bottom - area.top - size.height()) / 2);
-    return KeptOnWorkArea(QRect(pos, size), workArea);
+    const LONG x = area.left + (area.right - area.left - size.width()) / 2;
+    const LONG y = area.top + (area.bottom - area.top - size.height()) / 2;
+    const POINT kept = KeptOnWorkArea(RECT{x, y, x + size.width(), y + size.height()}, workArea);
+    return QPoint(kept.x, kept.y);
 }
 
 // The default button has the focus, as in a message box; else the first control that takes it.

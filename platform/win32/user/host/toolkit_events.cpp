@@ -1,8 +1,7 @@
-// The toolkit's side of the message functions and the window table: running its event loop
-// as GetMessage does, the widgets tagged with their windows, and the lifetime of a window's
-// widgets, which a retired window record waits out.
+// The toolkit's side of the window table: deferred deletions outside an event loop, the widgets
+// tagged with their windows, and the lifetime of a window's widgets, which a retired window
+// record waits out.
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 #include <QVariant>
@@ -21,12 +20,6 @@ void DeleteLaterAtTopLevel()
 {
     if (QThread::currentThread()->loopLevel() == 0)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void WaitForToolkitEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    DeleteLaterAtTopLevel();
 }
 
 std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone)

@@ -1,8 +1,4 @@
 // The default window procedure: what a window does with a message its own procedure leaves.
-#include <QApplication>
-#include <QIcon>
-#include <QPixmap>
-#include <QWindow>
 #include <cstring>
 
 #include "platform/win32/gdi.h"
@@ -16,7 +12,7 @@ void SetWindowTextDefault(WindowRecord& rec, const char* text)
 {
     rec.text = text ? text : "";
     if (rec.top) {
-        rec.widget->setWindowTitle(ToQt(rec.text));
+        Host().SetTitle(rec.hwnd, rec.text);
         InvalidateWindow(rec.hwnd, true, false, false);
     }
 }
@@ -34,15 +30,17 @@ LRESULT CopyText(const WindowRecord& rec, WPARAM size, LPARAM buffer)
 
 // A caption drag: the system's move where a window manager offers one, else the layer
 // follows the pointer until the button comes up.
-void StartMove(HWND hWnd, QPoint cursor)
+void StartMove(HWND hWnd, POINT cursor)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->top || (rec->style & WS_MAXIMIZE) || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+    if (!rec || !rec->top || (rec->style & WS_MAXIMIZE) || !Host().LeftButtonDown())
         return;
-    if (QWindow* window = rec->widget->windowHandle(); window && window->startSystemMove())
+    if (Host().StartSystemMove(hWnd))
         return;
+    RECT window;
+    GetWindowRect(hWnd, &window);
     rec->top->tracking = TopLevelState::Tracking::Move;
-    rec->top->grabOffset = cursor - rec->widget->pos();
+    rec->top->grabOffset = QPoint(cursor.x - window.left, cursor.y - window.top);
 }
 
 void StartButtonTracking(HWND hWnd, int hit)
@@ -82,7 +80,7 @@ LRESULT SystemCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
         return 0;
     case SC_MOVE: {
         // The window menu's Move, with no button held: the keyboard moves the window.
-        if ((wParam & 0xF) != HTCAPTION && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        if ((wParam & 0xF) != HTCAPTION && !Host().LeftButtonDown()) {
             MoveFromKeyboard(hWnd);
             return 0;
         }
@@ -90,7 +88,7 @@ LRESULT SystemCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
         POINT cursor{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if ((wParam & 0xF) != HTCAPTION)
             GetCursorPos(&cursor);
-        StartMove(hWnd, QPoint(cursor.x, cursor.y));
+        StartMove(hWnd, cursor);
         return 0;
     }
     default:
@@ -105,9 +103,7 @@ LRESULT SetIcon(WindowRecord& rec, WPARAM which, HICON icon)
     HICON& slot = which == ICON_BIG ? rec.top->bigIcon : rec.top->smallIcon;
     const HICON previous = slot;
     slot = icon;
-    const HICON shown = rec.top->bigIcon ? rec.top->bigIcon : rec.top->smallIcon;
-    const QImage image = IconImage(shown);
-    rec.widget->setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    Host().SetIcon(rec.hwnd, rec.top->bigIcon ? rec.top->bigIcon : rec.top->smallIcon);
     InvalidateWindow(rec.hwnd, true, false, false);
     return reinterpret_cast<LRESULT>(previous);
 }
@@ -224,8 +220,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(rec->classIcon);
     case WM_SETFONT:
         rec->font = reinterpret_cast<HFONT>(wParam);
-        if (rec->client)
-            rec->client->setFont(wParam ? FontOf(rec->font) : QApplication::font());
+        Host().SetFont(hWnd, rec->font);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(rec->font);

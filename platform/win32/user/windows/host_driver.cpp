@@ -16,4 +16,9 @@ void InstallHost(HostDriver* host)
     g_host = host;
 }
 
+bool HostInstalled()
+{
+    return g_host != nullptr;
+}
+
 }  // namespace kv::win

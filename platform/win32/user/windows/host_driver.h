@@ -8,22 +8,68 @@
 // window for the record itself. Every call runs on the GUI thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/user.h"
 
 namespace kv::win {
+
+// A screen as the window system has it, in screen coordinates.
+struct HostScreen {
+    HMONITOR monitor = nullptr;  // its handle while the screen exists
+    RECT bounds{};
+    RECT workArea{};             // what panels and docks leave of it
+    bool primary = false;
+};
 
 class HostDriver {
 public:
     // ---- native windows: create, destroy, place, show, stack
 
     // ---- input, focus and activation
+    // The window whose native window the window system has active; nullptr for none of ours.
+    virtual HWND ActiveWindow() = 0;
+    // Asks the window system to activate the top-level window; it reports when it has.
+    virtual void Activate(HWND topLevel) = 0;
+    // Raises the top-level window above the others, where the platform stacks windows.
+    virtual void Raise(HWND topLevel) = 0;
+    // The window that has the keyboard focus inside topLevel's native window; nullptr for none.
+    virtual HWND FocusWithin(HWND topLevel) = 0;
+    // Gives the window the keyboard focus; nullptr takes it from whichever window has it.
+    virtual void Focus(HWND hWnd) = 0;
+    // The pointer's position on the screen, and whether its left button is held down.
+    virtual POINT CursorPosition() = 0;
+    virtual bool LeftButtonDown() = 0;
+    // The innermost window of ours under a screen point; nullptr for none.
+    virtual HWND WindowAt(POINT screen) = 0;
+    // Starts the window system's own move of the top-level window after the pointer; false
+    // when it offers none.
+    virtual bool StartSystemMove(HWND topLevel) = 0;
+    // What the window system shows of a top-level window: its title and its icon (nullptr: none).
+    virtual void SetTitle(HWND topLevel, const std::string& text) = 0;
+    virtual void SetIcon(HWND topLevel, HICON icon) = 0;
+    // The font the window's native control draws with; nullptr for the toolkit's default.
+    virtual void SetFont(HWND hWnd, HFONT font) = 0;
+    // The screens, in the window system's order.
+    virtual std::vector<HostScreen> Screens() = 0;
 
     // ---- the frame: non-client painting, animation, the window menu
 
     // ---- timers, the event loop and modal loops
+    // A repeating timer of `ms` milliseconds that never fires early and calls onExpiry on the
+    // GUI thread; its id, 0 when none could start.
+    virtual int StartTimer(UINT ms, std::function<void()> onExpiry) = 0;
+    virtual void StopTimer(int id) = 0;
+    // Runs the toolkit's events, waiting for at least one.
+    virtual void WaitForEvents() = 0;
+    // Queues call for the GUI thread (from any thread); false, and dropped, when the GUI side
+    // is ending or ended.
+    virtual bool PostToGuiThread(std::function<void()> call, bool lowPriority) = 0;
+    // Between InitializeGui and ShutdownGui (asked from any thread).
+    virtual bool Running() = 0;
 
     // Runs the toolkit's events until EndModalLoop(dialog); the loops of several dialogs nest.
     virtual void RunModalLoop(HWND dialog) = 0;
@@ -53,5 +99,7 @@ protected:
 // The host in place (installed by InitializeGui; a test may install its own).
 HostDriver& Host();
 void InstallHost(HostDriver* host);
+// Whether a host is in place: without one (no GUI side) there are no windows, screens or input.
+bool HostInstalled();
 
 }  // namespace kv::win

@@ -1,6 +1,8 @@
 // Sending and posting messages, and the GUI thread's message loop as the program sees it.
 // A sent message calls the window procedure at once on the GUI thread and goes over the bridge
 // from any other thread; a posted one is queued and delivered by the toolkit's event loop.
+#include <future>
+
 #include "platform/win32/startup.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -28,6 +30,42 @@ void TakeQuit(LPMSG msg)
 }
 
 }  // namespace
+
+bool GuiRunning()
+{
+    return HostInstalled() && Host().Running();
+}
+
+bool PostToGuiThread(std::function<void()> call, bool lowPriority)
+{
+    return HostInstalled() && Host().PostToGuiThread(std::move(call), lowPriority);
+}
+
+// A thread that must wait for its call posts a functor owning a promise and waits on the
+// future: when the GUI side ends, the host drops the queued call unrun, and the broken promise
+// releases the waiter.
+LRESULT RunOnGuiThread(std::function<LRESULT()> call)
+{
+    if (kv::IsGuiThread())
+        return GuiRunning() ? call() : 0;
+    auto promise = std::make_shared<std::promise<LRESULT>>();
+    std::future<LRESULT> result = promise->get_future();
+    const bool posted = PostToGuiThread([promise, call = std::move(call)] {
+        try {
+            promise->set_value(GuiRunning() ? call() : 0);
+        } catch (...) {
+            promise->set_value(0);
+        }
+    });
+    promise.reset();  // the queued call holds the only reference now
+    if (!posted)
+        return 0;
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return 0;  // removed unrun: the GUI side ended
+    }
+}
 
 bool QuitPending()
 {
@@ -108,7 +146,7 @@ BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT)
     if (!kv::IsGuiThread())
         return -1;
     while (!g_quitPending && GuiRunning())
-        WaitForToolkitEvents();
+        Host().WaitForEvents();
     TakeQuit(msg);
     g_quitPending = false;
     return FALSE;

@@ -1,8 +1,10 @@
-// System metrics and colours of the classic look at 96 DPI, as the documentation gives them.
-#include <QGuiApplication>
-#include <QScreen>
+// System metrics and colours of the classic look at 96 DPI, as the documentation gives them,
+// and the screens (monitors and their work areas) as the host reports them.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace {
@@ -49,16 +51,38 @@ DWORD GetSysColor(int index)
     return kSystemColors[index];
 }
 
+namespace {
+
+using kv::win::Host;
+using kv::win::HostInstalled;
+using kv::win::HostScreen;
+
+std::vector<HostScreen> Screens()
+{
+    return HostInstalled() ? Host().Screens() : std::vector<HostScreen>();
+}
+
+std::optional<HostScreen> PrimaryScreen()
+{
+    for (const HostScreen& screen : Screens()) {
+        if (screen.primary)
+            return screen;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int GetSystemMetrics(int index)
 {
     switch (index) {
     case SM_CXSCREEN:
     case SM_CYSCREEN: {
-        const QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
+        const std::optional<HostScreen> screen = PrimaryScreen();
         if (!screen)
             return index == SM_CXSCREEN ? 1024 : 768;
-        const QRect geometry = screen->geometry();
-        return index == SM_CXSCREEN ? geometry.width() : geometry.height();
+        const RECT& bounds = screen->bounds;
+        return index == SM_CXSCREEN ? bounds.right - bounds.left : bounds.bottom - bounds.top;
     }
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
@@ -92,62 +116,46 @@ BOOL SystemParametersInfoA(UINT action, UINT, LPVOID pv, UINT)
 {
     if (action != SPI_GETWORKAREA || !pv)
         return FALSE;
-    *static_cast<RECT*>(pv) = kv::win::ToRECT(kv::win::WorkArea());
+    *static_cast<RECT*>(pv) = kv::win::WorkArea();
     return TRUE;
 }
 
 namespace {
 
-// A monitor's handle is its screen; a handle is checked against the screens there are now, so
-// one kept past the screen's removal finds nothing.
-HMONITOR HandleOf(const QScreen* screen)
+// The monitor that the rectangle (right and bottom exclusive, not empty) covers most; one that
+// it does not touch gets the nearest monitor, the primary one or none, as the flags ask.
+HMONITOR MonitorOf(const RECT& rect, DWORD flags)
 {
-    return reinterpret_cast<HMONITOR>(const_cast<QScreen*>(screen));
-}
-
-const QScreen* ScreenOf(HMONITOR monitor)
-{
-    if (!qApp || !monitor)
-        return nullptr;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (HandleOf(screen) == monitor)
-            return screen;
-    }
-    return nullptr;
-}
-
-// The monitor that the rectangle covers most; one that it does not touch gets the nearest
-// monitor, the primary one or none, as the flags ask.
-HMONITOR MonitorOf(const QRect& rect, DWORD flags)
-{
-    if (!qApp)
-        return nullptr;
-    const QScreen* most = nullptr;
-    qint64 mostArea = 0;
-    const QScreen* nearest = nullptr;
-    qint64 nearestDistance = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        const QRect common = g.intersected(rect);
-        const qint64 area = qint64(common.width()) * common.height();
-        if (!common.isEmpty() && area > mostArea) {
-            most = screen;
+    HMONITOR most = nullptr;
+    long long mostArea = 0;
+    HMONITOR nearest = nullptr;
+    long long nearestDistance = 0;
+    HMONITOR primary = nullptr;
+    for (const HostScreen& screen : Screens()) {
+        const RECT& g = screen.bounds;
+        if (screen.primary)
+            primary = screen.monitor;
+        const long long commonWidth = (long long)std::min(g.right, rect.right) - std::max(g.left, rect.left);
+        const long long commonHeight = (long long)std::min(g.bottom, rect.bottom) - std::max(g.top, rect.top);
+        const long long area = commonWidth * commonHeight;
+        if (commonWidth > 0 && commonHeight > 0 && area > mostArea) {
+            most = screen.monitor;
             mostArea = area;
         }
         // The gap between the rectangle and the screen along each axis, edges exclusive.
-        const qint64 dx = std::max({0, g.x() - (rect.x() + rect.width()), rect.x() - (g.x() + g.width())});
-        const qint64 dy = std::max({0, g.y() - (rect.y() + rect.height()), rect.y() - (g.y() + g.height())});
+        const long long dx = std::max({0LL, (long long)g.left - rect.right, (long long)rect.left - g.right});
+        const long long dy = std::max({0LL, (long long)g.top - rect.bottom, (long long)rect.top - g.bottom});
         if (!nearest || dx * dx + dy * dy < nearestDistance) {
-            nearest = screen;
+            nearest = screen.monitor;
             nearestDistance = dx * dx + dy * dy;
         }
     }
     if (most)
-        return HandleOf(most);
+        return most;
     if (flags == MONITOR_DEFAULTTONEAREST)
-        return HandleOf(nearest);
+        return nearest;
     if (flags == MONITOR_DEFAULTTOPRIMARY)
-        return HandleOf(QGuiApplication::primaryScreen());
+        return primary;
     return nullptr;
 }
 
@@ -155,7 +163,7 @@ HMONITOR MonitorOf(const QRect& rect, DWORD flags)
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags)
 {
-    return MonitorOf(QRect(int(pt.x), int(pt.y), 1, 1), flags);
+    return MonitorOf(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, flags);
 }
 
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
@@ -163,9 +171,9 @@ HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
     if (!rect)
         return nullptr;
     // An empty rectangle still has a place: its corner.
-    const QRect r(int(rect->left), int(rect->top), std::max(1, int(rect->right - rect->left)),
-                  std::max(1, int(rect->bottom - rect->top)));
-    return MonitorOf(r, flags);
+    return MonitorOf(RECT{rect->left, rect->top, rect->left + std::max(LONG(1), rect->right - rect->left),
+                          rect->top + std::max(LONG(1), rect->bottom - rect->top)},
+                     flags);
 }
 
 HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags)
@@ -176,51 +184,52 @@ HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags)
 
 BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 {
-    const QScreen* screen = ScreenOf(monitor);
-    if (!screen || !info || info->cbSize < sizeof(MONITORINFO))
+    if (!monitor || !info || info->cbSize < sizeof(MONITORINFO))
         return FALSE;
-    info->rcMonitor = kv::win::ToRECT(screen->geometry());
-    info->rcWork = kv::win::ToRECT(screen->availableGeometry());
-    info->dwFlags = screen == QGuiApplication::primaryScreen() ? MONITORINFOF_PRIMARY : 0;
-    return TRUE;
+    // A handle is checked against the screens there are now: one kept past its screen's
+    // removal finds nothing.
+    for (const HostScreen& screen : Screens()) {
+        if (screen.monitor == monitor) {
+            info->rcMonitor = screen.bounds;
+            info->rcWork = screen.workArea;
+            info->dwFlags = screen.primary ? MONITORINFOF_PRIMARY : 0;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 namespace kv::win {
 
-QRect WorkArea()
+RECT WorkArea()
 {
-    const QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
-    return screen ? screen->availableGeometry()
-                  : QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (const std::optional<HostScreen> screen = PrimaryScreen())
+        return screen->workArea;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-QRect WorkAreaOfMonitor(HMONITOR monitor)
+RECT WorkAreaOfMonitor(HMONITOR monitor)
 {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoA(monitor, &info))
         return WorkArea();
-    return QRect(QPoint(info.rcWork.left, info.rcWork.top), QPoint(info.rcWork.right - 1, info.rcWork.bottom - 1));
+    return info.rcWork;
 }
 
-QPoint KeptOnWorkArea(const QRect& window, const QRect& area)
+POINT KeptOnWorkArea(const RECT& window, const RECT& area)
 {
-    QPoint pos = window.topLeft();
+    const LONG width = window.right - window.left, height = window.bottom - window.top;
+    POINT pos{window.left, window.top};
     // The right and bottom edges come back first, so a window larger than the work area
     // keeps its caption and its top-left corner on it.
-    if (pos.x() + window.width() > area.x() + area.width())
-        pos.setX(area.x() + area.width() - window.width());
-    if (pos.y() + window.height() > area.y() + area.height())
-        pos.setY(area.y() + area.height() - window.height());
-    pos.setX(std::max(pos.x(), area.x()));
-    pos.setY(std::max(pos.y(), area.y()));
+    if (pos.x + width > area.right)
+        pos.x = area.right - width;
+    if (pos.y + height > area.bottom)
+        pos.y = area.bottom - height;
+    pos.x = std::max(pos.x, area.left);
+    pos.y = std::max(pos.y, area.top);
     return pos;
-}
-
-QColor SystemColor(int index)
-{
-    const COLORREF c = GetSysColor(index);
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 }  // namespace kv::win

@@ -1,7 +1,5 @@
-// SetTimer and KillTimer: toolkit timers on the GUI thread; each expiry sends WM_TIMER to the
+// SetTimer and KillTimer: host timers on the GUI thread; each expiry sends WM_TIMER to the
 // window or calls the TIMERPROC. A timer whose window has gone stops.
-#include <QObject>
-#include <QTimerEvent>
 #include <algorithm>
 #include <map>
 
@@ -11,56 +9,50 @@
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
-
-
 namespace {
 
 struct Timer {
     HWND hwnd;
     UINT_PTR id;
     TIMERPROC proc;
+    int hostId;
 };
 
-class TimerHost : public QObject {
-public:
-    std::map<int, Timer> timers;  // by the toolkit's timer id
+std::map<int, Timer> g_timers;  // by a key of their own, in the order they were set
+int g_lastKey = 0;
 
-    int Find(HWND hWnd, UINT_PTR id) const
-    {
-        for (const auto& [qtId, t] : timers) {
-            if (t.hwnd == hWnd && t.id == id)
-                return qtId;
-        }
-        return 0;
-    }
-    void Kill(int qtId)
-    {
-        killTimer(qtId);
-        timers.erase(qtId);
-    }
-
-protected:
-    void timerEvent(QTimerEvent* e) override
-    {
-        const auto it = timers.find(e->timerId());
-        if (it == timers.end())
-            return;
-        const Timer t = it->second;
-        if (t.hwnd && !FindWindowRecord(t.hwnd)) {
-            Kill(e->timerId());
-            return;
-        }
-        if (t.proc)
-            t.proc(t.hwnd, WM_TIMER, t.id, GetTickCount());
-        else
-            SendMessageA(t.hwnd, WM_TIMER, t.id, 0);
-    }
-};
-
-TimerHost& Host()
+int Find(HWND hWnd, UINT_PTR id)
 {
-    static TimerHost* host = new TimerHost;  // lives on the GUI thread until the end
-    return *host;
+    for (const auto& [key, t] : g_timers) {
+        if (t.hwnd == hWnd && t.id == id)
+            return key;
+    }
+    return 0;
+}
+
+void Kill(int key)
+{
+    const auto it = g_timers.find(key);
+    if (it == g_timers.end())
+        return;
+    Host().StopTimer(it->second.hostId);
+    g_timers.erase(it);
+}
+
+void Expired(int key)
+{
+    const auto it = g_timers.find(key);
+    if (it == g_timers.end())
+        return;
+    const Timer t = it->second;
+    if (t.hwnd && !FindWindowRecord(t.hwnd)) {
+        Kill(key);
+        return;
+    }
+    if (t.proc)
+        t.proc(t.hwnd, WM_TIMER, t.id, GetTickCount());
+    else
+        SendMessageA(t.hwnd, WM_TIMER, t.id, 0);
 }
 
 }  // namespace
@@ -68,18 +60,18 @@ TimerHost& Host()
 void KillWindowTimers(HWND hWnd)
 {
     std::vector<int> doomed;
-    for (const auto& [qtId, t] : Host().timers) {
+    for (const auto& [key, t] : g_timers) {
         if (t.hwnd == hWnd)
-            doomed.push_back(qtId);
+            doomed.push_back(key);
     }
-    for (int qtId : doomed)
-        Host().Kill(qtId);
+    for (int key : doomed)
+        Kill(key);
 }
 
 void KillAllTimers()
 {
-    while (!Host().timers.empty())
-        Host().Kill(Host().timers.begin()->first);
+    while (!g_timers.empty())
+        Kill(g_timers.begin()->first);
 }
 
 }  // namespace kv::win
@@ -92,24 +84,23 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT ms, TIMERPROC proc)
         return UINT_PTR(RunOnGuiThread([=] { return LRESULT(SetTimer(hWnd, id, ms, proc)); }));
     if (!GuiRunning() || (hWnd && !FindWindowRecord(hWnd)))
         return 0;
-    TimerHost& host = Host();
     if (!hWnd) {
         // A timer without a window gets an id of its own.
         static UINT_PTR next = 1;
-        while (host.Find(nullptr, next))
+        while (Find(nullptr, next))
             ++next;
         id = next++;
     }
-    if (const int existing = host.Find(hWnd, id))
-        host.Kill(existing);
-    // USER_TIMER_MINIMUM: periods below 10 ms are 10 ms. Precise, because a Windows timer
-    // never fires early (a coarse one may, by up to 5% of its period).
+    if (const int existing = Find(hWnd, id))
+        Kill(existing);
+    // USER_TIMER_MINIMUM: periods below 10 ms are 10 ms.
     const UINT asked = g_seams ? g_seams->TimerPeriod(hWnd, id, ms) : ms;
     const UINT period = std::clamp<UINT>(asked, 10, 0x7FFFFFFF);
-    const int qtId = host.startTimer(int(period), Qt::PreciseTimer);
-    if (!qtId)
+    const int key = ++g_lastKey;
+    const int hostId = Host().StartTimer(period, [key] { Expired(key); });
+    if (!hostId)
         return 0;
-    host.timers[qtId] = Timer{hWnd, id, proc};
+    g_timers[key] = Timer{hWnd, id, proc, hostId};
     return hWnd ? (id ? id : 1) : id;
 }
 
@@ -117,9 +108,9 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id)
 {
     if (!kv::IsGuiThread())
         return BOOL(RunOnGuiThread([=] { return LRESULT(KillTimer(hWnd, id)); }));
-    const int qtId = Host().Find(hWnd, id);
-    if (!qtId)
+    const int key = Find(hWnd, id);
+    if (!key)
         return FALSE;
-    Host().Kill(qtId);
+    Kill(key);
     return TRUE;
 }

@@ -1,11 +1,6 @@
 // Activation, focus, mouse capture and the state of the keyboard and the pointer. Without a
 // window manager nothing activates a window but the layer itself, so it does what Windows
 // would: the owner of a window that hides or goes becomes active.
-#include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QTimer>
-
 #include "platform/win32/startup.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -23,23 +18,15 @@ void NoteActivation(HWND, bool)
     g_pendingActive = nullptr;
 }
 
-void RaiseTopLevel(QWidget* window)
-{
-    // The offscreen platform stacks nothing (and says so on every raise).
-    static const bool stacks = QGuiApplication::platformName() != QStringLiteral("offscreen");
-    if (stacks)
-        window->raise();
-}
-
 void ActivateWindow(HWND topLevel)
 {
-    WindowRecord* rec = FindWindowRecord(topLevel);
-    if (!rec || !rec->top || !rec->widget || !(rec->style & WS_VISIBLE))
+    const WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec || !rec->top || !(rec->style & WS_VISIBLE))
         return;
-    RaiseTopLevel(rec->widget);
-    if (WindowOfWidget(QApplication::activeWindow()) != topLevel)
+    Host().Raise(topLevel);
+    if (Host().ActiveWindow() != topLevel)
         g_pendingActive = topLevel;
-    rec->widget->activateWindow();
+    Host().Activate(topLevel);
     RaiseTopMostWindows();
 }
 
@@ -78,37 +65,43 @@ bool RefuseActivation(HWND topLevel)
 
 bool KeepsActivation(HWND topLevel)
 {
-    const HWND active = WindowOfWidget(QApplication::activeWindow());
+    const HWND active = Host().ActiveWindow();
     return active && active != topLevel && EnabledPopupOf(active) == topLevel;
 }
 
+namespace {
+
+// Three flashes: the caption turns inactive and active again.
+struct Flash {
+    HWND hwnd = nullptr;
+    int togglesLeft = 0;
+    int timer = 0;  // the host's timer while it flashes
+} g_flash;
+
+void FlashStep()
+{
+    const bool last = --g_flash.togglesLeft <= 0;
+    if (last) {
+        Host().StopTimer(g_flash.timer);
+        g_flash.timer = 0;
+    }
+    const bool shownActive = last ? GetActiveWindow() == g_flash.hwnd : g_flash.togglesLeft % 2 == 0;
+    if (IsWindow(g_flash.hwnd))
+        SendMessageA(g_flash.hwnd, WM_NCACTIVATE, shownActive, 0);
+}
+
+}  // namespace
+
 void FlashCaption(HWND topLevel)
 {
-    // Three flashes: the caption turns inactive and active again.
-    struct Flash {
-        HWND hwnd = nullptr;
-        int togglesLeft = 0;
-        QTimer timer;
-    };
-    static Flash* flash = nullptr;
-    if (!flash) {
-        flash = new Flash;
-        flash->timer.setInterval(70);
-        QObject::connect(&flash->timer, &QTimer::timeout, [] {
-            const bool last = --flash->togglesLeft <= 0;
-            if (last)
-                flash->timer.stop();
-            const bool shownActive = last ? GetActiveWindow() == flash->hwnd : flash->togglesLeft % 2 == 0;
-            if (IsWindow(flash->hwnd))
-                SendMessageA(flash->hwnd, WM_NCACTIVATE, shownActive, 0);
-        });
-    }
-    if (flash->timer.isActive() && flash->hwnd != topLevel && IsWindow(flash->hwnd))
-        SendMessageA(flash->hwnd, WM_NCACTIVATE, GetActiveWindow() == flash->hwnd, 0);
-    flash->hwnd = topLevel;
-    flash->togglesLeft = 6;
+    if (g_flash.timer && g_flash.hwnd != topLevel && IsWindow(g_flash.hwnd))
+        SendMessageA(g_flash.hwnd, WM_NCACTIVATE, GetActiveWindow() == g_flash.hwnd, 0);
+    g_flash.hwnd = topLevel;
+    g_flash.togglesLeft = 6;
     SendMessageA(topLevel, WM_NCACTIVATE, FALSE, 0);
-    flash->timer.start();
+    if (g_flash.timer)
+        Host().StopTimer(g_flash.timer);  // the flashes start over
+    g_flash.timer = Host().StartTimer(70, FlashStep);
 }
 
 void ActivateOwnerOf(HWND topLevel)
@@ -129,11 +122,11 @@ HWND GetActiveWindow()
 {
     if (!kv::IsGuiThread())
         return HWND(RunOnGuiThread([] { return LRESULT(GetActiveWindow()); }));
-    if (!qApp)
+    if (!HostInstalled())
         return nullptr;
     if (IsWindowVisible(g_pendingActive))
         return g_pendingActive;
-    return WindowOfWidget(QApplication::activeWindow());
+    return Host().ActiveWindow();
 }
 
 HWND SetActiveWindow(HWND hWnd)
@@ -148,12 +141,11 @@ HWND GetFocus()
     if (!kv::IsGuiThread())
         return HWND(RunOnGuiThread([] { return LRESULT(GetFocus()); }));
     const HWND active = GetActiveWindow();
-    const WindowRecord* rec = FindWindowRecord(active);
-    if (!rec || !rec->widget)
+    if (!FindWindowRecord(active))
         return nullptr;
-    // The active window's focus widget, which the toolkit gives the focus once it has
-    // carried out the activation; the window itself when no control has it.
-    const HWND focus = WindowOfWidget(rec->widget->focusWidget());
+    // The focus inside the active window, which the toolkit gives once it has carried out the
+    // activation; the window itself when no control has it.
+    const HWND focus = Host().FocusWithin(active);
     return focus ? focus : active;
 }
 
@@ -161,17 +153,17 @@ HWND SetFocus(HWND hWnd)
 {
     const HWND previous = GetFocus();
     if (!hWnd) {
-        if (QWidget* focus = QApplication::focusWidget())
-            focus->clearFocus();
+        if (HostInstalled())
+            Host().Focus(nullptr);
         return previous;
     }
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget || (rec->style & WS_DISABLED))
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || (rec->style & WS_DISABLED))
         return nullptr;
     const HWND top = TopLevelOf(hWnd);
     if (WindowRecord* topRec = FindWindowRecord(top); topRec && topRec->top && top != hWnd)
         topRec->top->lastFocus = hWnd;  // given when the window is next activated, if not now
-    rec->widget->setFocus(Qt::OtherFocusReason);
+    Host().Focus(hWnd);
     if (GetActiveWindow() != top)
         ActivateWindow(top);
     return previous;
@@ -181,18 +173,11 @@ BOOL GetCursorPos(LPPOINT pt)
 {
     if (!pt)
         return FALSE;
-    // The offscreen platform has no pointer of its own: the last mouse event tells where it is.
-    QPoint p = LastMousePosition();
-    if (qApp && QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        p = QCursor::pos();
-    pt->x = p.x();
-    pt->y = p.y();
+    *pt = HostInstalled() ? Host().CursorPosition() : POINT{0, 0};
     return TRUE;
 }
 
 HWND WindowFromPoint(POINT pt)
 {
-    if (!qApp)
-        return nullptr;
-    return WindowOfWidget(QApplication::widgetAt(QPoint(pt.x, pt.y)));
+    return HostInstalled() ? Host().WindowAt(pt) : nullptr;
 }

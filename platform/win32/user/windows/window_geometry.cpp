@@ -37,7 +37,7 @@ void ChangeZOrder(WindowRecord& rec, HWND after)
         if (rec.parent)
             rec.widget->raise();
         else
-            RaiseTopLevel(rec.widget);
+            Host().Raise(rec.hwnd);
     } else if (after == HWND_BOTTOM) {
         if (rec.parent || QGuiApplication::platformName() != QStringLiteral("offscreen"))
             rec.widget->lower();

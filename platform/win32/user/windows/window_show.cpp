@@ -107,7 +107,7 @@ void RaiseTopMostWindows()
     for (HWND hWnd : TopLevelWindows()) {
         const WindowRecord* rec = FindWindowRecord(hWnd);
         if (rec && rec->widget && (rec->exStyle & WS_EX_TOPMOST) && rec->widget->isVisible())
-            RaiseTopLevel(rec->widget);
+            Host().Raise(hWnd);
     }
 }
 

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 namespace kv::win {
 
 // ---- the GUI side's life (startup.cpp)
-// Between InitializeGui and ShutdownGui.
+// Between InitializeGui and ShutdownGui (messages.cpp, asking the host).
 bool GuiRunning();
 // The desktop's scale (desktop_scale.cpp), read before the toolkit starts: the whole factor for a
 // desktop DPI (96 -> 1, 144 and 192 -> 2), and the toolkit told to draw at it; once the toolkit
@@ -30,13 +31,14 @@ void EnlargeAtWholePixels();
 bool DrawingAtOneX();
 
 // ---- the classic look (system_metrics.cpp, classic_look.cpp)
+// A system colour (GetSysColor) as the toolkit's colour (host side).
 QColor SystemColor(int index);
 // The primary screen's work area (SPI_GETWORKAREA); a monitor's (the primary one's when the
 // handle is none); and where a window of the given rectangle goes to lie on a work area, as the
 // dialog manager moves a dialog that would be off its monitor.
-QRect WorkArea();
-QRect WorkAreaOfMonitor(HMONITOR monitor);
-QPoint KeptOnWorkArea(const QRect& window, const QRect& area);
+RECT WorkArea();
+RECT WorkAreaOfMonitor(HMONITOR monitor);
+POINT KeptOnWorkArea(const RECT& window, const RECT& area);
 // Before the toolkit starts: no theme of the desktop's for it.
 void KeepTheDesktopThemeOut();
 void ApplyClassicLook();
@@ -157,13 +159,13 @@ void PaintNow(HWND hWnd, bool children);
 // Makes the window's client area on the surface transparent.
 void EraseClientArea(HWND hWnd);
 
-// ---- the cross-thread bridge and the GUI thread's queue (gui_bridge.cpp)
+// ---- the cross-thread bridge and the GUI thread's queue (messages.cpp over the host's queue)
 // Runs call on the GUI thread the next time it retrieves messages and waits for it; 0 when the
 // GUI side is ending (or ended) or the call could not run.
 LRESULT RunOnGuiThread(std::function<LRESULT()> call);
 // Queues call for the GUI thread (from any thread); dropped when the GUI side is ending.
 bool PostToGuiThread(std::function<void()> call, bool lowPriority = false);
-// Opens the bridge (at start-up, on the GUI thread).
+// Opens the host's queue (at start-up, on the GUI thread; gui_bridge.cpp).
 void OpenGuiBridge();
 // Refuses new calls and releases every waiting thread.
 void CloseGuiBridge();
@@ -178,8 +180,6 @@ void EndModalLoopsOnQuit(void (*endAll)());
 // ---- the toolkit's events and widgets (host/toolkit_events.cpp)
 // Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
 void DeleteLaterAtTopLevel();
-// Runs the toolkit's events, waiting for at least one.
-void WaitForToolkitEvents();
 // Tells whether the object still exists; whenGone runs once it is destroyed. Empty for none.
 std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone);
 // Marks a widget as (part of) the window hWnd.
@@ -191,8 +191,6 @@ HWND WindowOfWidget(const QWidget* widget);
 void ActivateWindow(HWND topLevel);
 // The toolkit reported an activation change: a pending activation has been carried out.
 void NoteActivation(HWND topLevel, bool active);
-// Raises a toplevel window above the others, where the platform can stack windows.
-void RaiseTopLevel(QWidget* window);
 // Activates topLevel's owner, as Windows does when the active window hides or goes.
 void ActivateOwnerOf(HWND topLevel);
 // Keeps top-most windows above the others (there may be no window manager to do it).
@@ -215,7 +213,7 @@ void InstallInputFilter();
 // Drops of local files on windows that accept files become WM_DROPFILES (file_drop.cpp).
 void InstallFileDropFilter();
 QPoint LastMousePosition();
-// VK_ codes and the toolkit's keys (virtual_keys.cpp).
+// VK_ codes and the toolkit's keys (host/virtual_keys.cpp).
 int VirtualKeyOf(int qtKey);
 int QtKeyOf(int vk);
 
