@@ -14,6 +14,7 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/shellapi.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

@@ -3,8 +3,10 @@
 // program's code page and the toolkit.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -48,6 +50,25 @@ inline void UseGdiSpacing(QFont& font)
 QFont FontOf(HFONT font);
 // The classic caption's font: the sans face that stands for MS Sans Serif, bold.
 QFont CaptionFont();
+
+// ---- input and the toolkit's events (input_filter.cpp, file_drop.cpp, toolkit_events.cpp)
+// The filter that routes the toolkit's input as Windows would, and where the last mouse input
+// was (screen coordinates).
+void InstallInputFilter();
+QPoint LastMousePosition();
+// Drops of local files on windows that accept files become WM_DROPFILES.
+void InstallFileDropFilter();
+// VK_ codes and the toolkit's keys (virtual_keys.cpp).
+int VirtualKeyOf(int qtKey);
+int QtKeyOf(int vk);
+// Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
+void DeleteLaterAtTopLevel();
+// The innermost window of ours that holds the widget, looking no further than its Qt window.
+HWND WindowOfWidget(const QWidget* widget);
+
+// ---- the classic look (classic_look.cpp)
+// A system colour (GetSysColor) as the toolkit's colour.
+QColor SystemColor(int index);
 
 // ---- text between the program's code page and the toolkit
 QString ToQt(std::string_view ansi);

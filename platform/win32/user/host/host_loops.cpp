@@ -6,6 +6,7 @@
 #include <QTimerEvent>
 #include <map>
 
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 

@@ -11,6 +11,7 @@
 #include "platform/win32/startup.h"
 #include "platform/win32/user/controls/control_internal.h"
 #include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/windows/wm_internal.h"

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

@@ -1,6 +1,7 @@
 // Virtual-key codes and the toolkit's keys.
 #include <Qt>
 
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

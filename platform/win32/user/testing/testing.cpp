@@ -15,6 +15,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 

@@ -31,8 +31,6 @@ void EnlargeAtWholePixels();
 bool DrawingAtOneX();
 
 // ---- the classic look (system_metrics.cpp, classic_look.cpp)
-// A system colour (GetSysColor) as the toolkit's colour (host side).
-QColor SystemColor(int index);
 // The primary screen's work area (SPI_GETWORKAREA); a monitor's (the primary one's when the
 // handle is none); and where a window of the given rectangle goes to lie on a work area, as the
 // dialog manager moves a dialog that would be off its monitor.
@@ -178,14 +176,10 @@ bool QuitPending();
 void EndModalLoopsOnQuit(void (*endAll)());
 
 // ---- the toolkit's events and widgets (host/toolkit_events.cpp)
-// Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
-void DeleteLaterAtTopLevel();
 // Tells whether the object still exists; whenGone runs once it is destroyed. Empty for none.
 std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone);
 // Marks a widget as (part of) the window hWnd.
 void TagWidget(QWidget* widget, HWND hWnd);
-// The innermost window of ours that holds the widget, looking no further than its Qt window.
-HWND WindowOfWidget(const QWidget* widget);
 
 // ---- window states (window_show.cpp, window_activation.cpp)
 void ActivateWindow(HWND topLevel);
@@ -207,15 +201,6 @@ bool RefuseActivation(HWND topLevel);
 bool KeepsActivation(HWND topLevel);
 // Flashes the caption a few times, as FlashWindow does, by WM_NCACTIVATE.
 void FlashCaption(HWND topLevel);
-
-// ---- input (input_filter.cpp)
-void InstallInputFilter();
-// Drops of local files on windows that accept files become WM_DROPFILES (file_drop.cpp).
-void InstallFileDropFilter();
-QPoint LastMousePosition();
-// VK_ codes and the toolkit's keys (host/virtual_keys.cpp).
-int VirtualKeyOf(int qtKey);
-int QtKeyOf(int vk);
 
 // ---- dialogs (dialog_*.cpp)
 struct DialogState : ControlState {
