@@ -27,6 +27,10 @@ public:
     std::vector<HostScreen> Screens() override;
 
     // ---- the frame: non-client painting, animation, the window menu
+    void PaintNonClient(HWND topLevel, bool active) override;
+    void PaintCaptionButton(HWND topLevel, int hit, bool pressed) override;
+    UINT TrackMenu(HWND owner, const std::vector<MenuItem>& items, POINT screen) override;
+    void TrackKeys(HWND window, const std::function<bool(int vk)>& key) override;
 
     // ---- timers, the event loop and modal loops
     void RunModalLoop(HWND dialog) override;

@@ -206,7 +206,7 @@ protected:
             rec = FindWindowRecord(m_hwnd);
             if (rec && rec->top && pressed != rec->top->trackedPressed) {
                 rec->top->trackedPressed = pressed;
-                PaintCaptionButton(m_hwnd, tracked, pressed);
+                Host().PaintCaptionButton(m_hwnd, tracked, pressed);
             }
             return;
         }
@@ -233,7 +233,7 @@ protected:
         }
         if (tracking == TopLevelState::Tracking::Button) {
             const int tracked = top.trackedHit;
-            PaintCaptionButton(m_hwnd, tracked, false);
+            Host().PaintCaptionButton(m_hwnd, tracked, false);
             if (HitTest(m_hwnd, global) == tracked && IsWindow(m_hwnd))
                 SendMessageA(m_hwnd, WM_SYSCOMMAND, SystemCommandOfButton(m_hwnd, tracked), PointToLParam(global));
             return;

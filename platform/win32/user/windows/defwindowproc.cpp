@@ -2,7 +2,6 @@
 #include <cstring>
 
 #include "platform/win32/gdi.h"
-#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -52,7 +51,7 @@ void StartButtonTracking(HWND hWnd, int hit)
     rec->top->tracking = TopLevelState::Tracking::Button;
     rec->top->trackedHit = hit;
     rec->top->trackedPressed = true;
-    PaintCaptionButton(hWnd, hit, true);
+    Host().PaintCaptionButton(hWnd, hit, true);
 }
 
 LRESULT SystemCommand(HWND hWnd, WPARAM wParam, LPARAM lParam)
@@ -167,7 +166,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: {
         if (rec->parent)  // up to the window that has a menu to show
             return SendMessageA(rec->parent, WM_CONTEXTMENU, wParam, lParam);
-        const QPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const LRESULT hit = SendMessageA(hWnd, WM_NCHITTEST, 0, lParam);
         if (hit == HTCAPTION || hit == HTSYSMENU)
             TrackSystemMenu(hWnd, at);
@@ -194,12 +193,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCPAINT:
         if (rec->top)
-            PaintNonClient(hWnd, rec->top->ncActive);
+            Host().PaintNonClient(hWnd, rec->top->ncActive);
         return 0;
     case WM_NCACTIVATE:
         if (rec->top) {
             rec->top->ncActive = wParam != 0;
-            PaintNonClient(hWnd, wParam != 0);
+            Host().PaintNonClient(hWnd, wParam != 0);
         }
         return TRUE;
     case WM_PAINT: {

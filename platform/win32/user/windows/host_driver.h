@@ -25,6 +25,16 @@ struct HostScreen {
     bool primary = false;
 };
 
+// An item of a popup menu: its text (with its & mnemonic and a tab before its shortcut), the
+// command it gives, whether it acts, whether it is the default item (shown bold). No text: a
+// separator.
+struct MenuItem {
+    const char16_t* text = nullptr;
+    UINT command = 0;
+    bool enabled = true;
+    bool isDefault = false;
+};
+
 class HostDriver {
 public:
     // ---- native windows: create, destroy, place, show, stack
@@ -57,6 +67,18 @@ public:
     virtual std::vector<HostScreen> Screens() = 0;
 
     // ---- the frame: non-client painting, animation, the window menu
+
+    // Paints the classic frame and caption (icon, title, system buttons) of a top-level window
+    // onto its surface, in the active or inactive look, and shows them.
+    virtual void PaintNonClient(HWND topLevel, bool active) = 0;
+    // Paints one system button (HTCLOSE, HTMAXBUTTON, HTMINBUTTON) up or pressed, and shows it.
+    virtual void PaintCaptionButton(HWND topLevel, int hit, bool pressed) = 0;
+    // Shows a popup menu of the window's at a screen point and waits: the command of the item
+    // chosen, 0 for none.
+    virtual UINT TrackMenu(HWND owner, const std::vector<MenuItem>& items, POINT screen) = 0;
+    // Takes all input while it runs: each key pressed goes to `key` as a virtual-key code, until
+    // `key` returns false, a mouse button is pressed or the window goes.
+    virtual void TrackKeys(HWND window, const std::function<bool(int vk)>& key) = 0;
 
     // ---- timers, the event loop and modal loops
     // A repeating timer of `ms` milliseconds that never fires early and calls onExpiry on the

@@ -123,7 +123,7 @@ void ResizeSurface(WindowRecord& rec);
 // the part of it that held paint.
 void ClearWindowSurface(HWND topLevel, const QRect& area);
 
-// ---- the non-client area (nonclient.cpp, nonclient_paint.cpp)
+// ---- the non-client area (nonclient.cpp, system_menu.cpp)
 struct FrameMetrics {
     int border = 0;   // on every side
     int caption = 0;  // height of the caption, its separating line included
@@ -139,14 +139,11 @@ QRect CaptionButtonRect(const WindowRecord& rec, int hit, bool* enabled = nullpt
 QRect CaptionIconRect(const WindowRecord& rec);
 // The window menu of hWnd's top-level window at a screen point; the chosen item is sent as
 // WM_SYSCOMMAND (system_menu.cpp). Its place when opened from the keyboard or the icon.
-void TrackSystemMenu(HWND hWnd, QPoint screen);
-QPoint SystemMenuPlace(HWND hWnd);
+void TrackSystemMenu(HWND hWnd, POINT screen);
+POINT SystemMenuPlace(HWND hWnd);
 // The menu's Move from the keyboard: the arrow keys move the window, Enter (or a click) keeps
 // the place, Escape takes it back; returns when the move ends.
 void MoveFromKeyboard(HWND hWnd);
-// Paints the classic frame and caption onto the surface.
-void PaintNonClient(HWND hWnd, bool active);
-void PaintCaptionButton(HWND hWnd, int hit, bool pressed);
 
 // ---- painting (painting.cpp)
 // Owes the window a paint: its frame (WM_NCPAINT), its client area (WM_PAINT, after

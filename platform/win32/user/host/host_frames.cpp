@@ -1,10 +1,18 @@
-// Painting the classic frame and caption onto the window's surface: a raised 3D frame, the
-// caption's gradient with the small icon and the title, and the system buttons.
+// The frame of a top-level window: the classic frame and caption painted onto the window's
+// surface (a raised 3D frame, the caption's gradient with the small icon and the title, and the
+// system buttons), the window menu shown as a toolkit menu, and the keys of a move from the
+// keyboard.
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -117,7 +125,7 @@ void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bo
 
 }  // namespace
 
-void PaintNonClient(HWND hWnd, bool active)
+void QtHost::PaintNonClient(HWND hWnd, bool active)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !rec->top || !rec->widget || rec->top->surface.isNull())
@@ -164,7 +172,7 @@ void SettleCaptionTitle(HWND topLevel, const QRect& covered)
                QFontMetrics(font).elidedText(title.text, Qt::ElideRight, title.rect.width()));
 }
 
-void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
+void QtHost::PaintCaptionButton(HWND hWnd, int hit, bool pressed)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !rec->top || rec->top->surface.isNull())
@@ -179,6 +187,73 @@ void PaintCaptionButton(HWND hWnd, int hit, bool pressed)
     DrawCaptionButton(p, button, hit, pressed, enabled, rec->style & WS_MAXIMIZE);
     p.end();
     UpdateWindowSurface(hWnd, button);
+}
+
+UINT QtHost::TrackMenu(HWND owner, const std::vector<MenuItem>& items, POINT screen)
+{
+    const WindowRecord* rec = FindWindowRecord(owner);
+    if (!rec || !rec->widget)
+        return 0;
+    QMenu menu(rec->widget);
+    menu.setObjectName(QStringLiteral("kvSystemMenu"));
+    for (const MenuItem& item : items) {
+        if (!item.text) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromUtf16(item.text));
+        action->setData(uint(item.command));
+        action->setEnabled(item.enabled);
+        if (item.isDefault)
+            menu.setDefaultAction(action);
+    }
+    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+    return chosen ? UINT(chosen->data().toUInt()) : 0;
+}
+
+void QtHost::TrackKeys(HWND window, const std::function<bool(int vk)>& key)
+{
+    class KeyFilter : public QObject {
+    public:
+        KeyFilter(HWND hWnd, const std::function<bool(int vk)>& key, QEventLoop& loop)
+            : m_hwnd(hWnd), m_key(key), m_loop(loop)
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (!IsWindow(m_hwnd)) {
+                m_loop.quit();
+                return false;
+            }
+            switch (e->type()) {
+            case QEvent::KeyPress:
+                if (!m_key(VirtualKeyOf(static_cast<QKeyEvent*>(e)->key())))
+                    m_loop.quit();
+                return true;
+            case QEvent::MouseButtonPress:
+                m_loop.quit();
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return true;
+            default:
+                return false;
+            }
+        }
+
+    private:
+        HWND m_hwnd;
+        const std::function<bool(int vk)>& m_key;
+        QEventLoop& m_loop;
+    };
+    QEventLoop loop;
+    KeyFilter filter(window, key, loop);
+    qApp->installEventFilter(&filter);
+    loop.exec();
+    qApp->removeEventFilter(&filter);
 }
 
 }  // namespace kv::win
