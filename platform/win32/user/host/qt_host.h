@@ -1,6 +1,6 @@
 // The host over Qt Widgets: the one implementation of the driver line (windows/host_driver.h).
 // Its members are defined in the host's files by concern (host_windows.cpp, host_input.cpp,
-// host_frames.cpp, host_loops.cpp, host_dialogs.cpp).
+// host_frames.cpp and window_animation.cpp, host_loops.cpp, host_dialogs.cpp).
 #pragma once
 
 #include "platform/win32/user/windows/host_driver.h"
@@ -31,6 +31,7 @@ public:
     void PaintCaptionButton(HWND topLevel, int hit, bool pressed) override;
     UINT TrackMenu(HWND owner, const std::vector<MenuItem>& items, POINT screen) override;
     void TrackKeys(HWND window, const std::function<bool(int vk)>& key) override;
+    bool AnimateWindow(HWND window, DWORD ms, DWORD flags) override;
 
     // ---- timers, the event loop and modal loops
     void RunModalLoop(HWND dialog) override;

@@ -79,6 +79,10 @@ public:
     // Takes all input while it runs: each key pressed goes to `key` as a virtual-key code, until
     // `key` returns false, a mouse button is pressed or the window goes.
     virtual void TrackKeys(HWND window, const std::function<bool(int vk)>& key) = 0;
+    // Shows or hides the window as AnimateWindow's flags say, frame by frame over `ms`
+    // milliseconds, and returns when it is done; user input waits meanwhile. False when the
+    // window has no native window.
+    virtual bool AnimateWindow(HWND window, DWORD ms, DWORD flags) = 0;
 
     // ---- timers, the event loop and modal loops
     // A repeating timer of `ms` milliseconds that never fires early and calls onExpiry on the
