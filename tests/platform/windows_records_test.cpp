@@ -195,6 +195,54 @@ TEST_F(Records, ATimerSendsWmTimerUntilItsWindowIsGone)
     EXPECT_FALSE(KillTimer(w, 7));  // it went with its window
 }
 
+std::vector<Seen> g_timerCalls;
+void CALLBACK RecordingTimerProc(HWND hWnd, UINT msg, UINT_PTR id, DWORD)
+{
+    g_timerCalls.push_back({hWnd, msg, id});
+}
+
+bool CalledFor(HWND hWnd, UINT_PTR id)
+{
+    for (const Seen& call : g_timerCalls) {
+        if (call.hwnd == hWnd && call.msg == WM_TIMER && call.wParam == id)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(Records, ATimerIsItsWindowsAndIdsAndSettingItAgainReplacesIt)
+{
+    const HWND w = Make();
+    g_timerCalls.clear();
+    // One set again with a long period no longer fires at the short one; a procedure given
+    // takes the expiries in place of the window.
+    ASSERT_EQ(SetTimer(w, 3, 10, nullptr), 3u);
+    ASSERT_EQ(SetTimer(w, 3, 60000, nullptr), 3u);
+    ASSERT_EQ(SetTimer(w, 4, 10, &RecordingTimerProc), 4u);
+    // Without a window each timer gets an id of its own, whatever id was asked for.
+    const UINT_PTR first = SetTimer(nullptr, 4, 10, &RecordingTimerProc);
+    const UINT_PTR second = SetTimer(nullptr, 4, 10, &RecordingTimerProc);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    PumpUntil([&] { return CalledFor(w, 4) && CalledFor(nullptr, first) && CalledFor(nullptr, second); });
+    EXPECT_TRUE(CalledFor(w, 4));
+    EXPECT_TRUE(CalledFor(nullptr, first));
+    EXPECT_TRUE(CalledFor(nullptr, second));
+    EXPECT_TRUE(Messages({WM_TIMER}).empty());
+
+    EXPECT_TRUE(KillTimer(nullptr, first));
+    EXPECT_FALSE(KillTimer(nullptr, first));
+    EXPECT_FALSE(KillTimer(w, 5));
+    g_timerCalls.clear();
+    PumpUntil([&] { return CalledFor(nullptr, second); });
+    EXPECT_FALSE(CalledFor(nullptr, first));
+    EXPECT_TRUE(KillTimer(nullptr, second));
+    DestroyWindow(w);
+    EXPECT_FALSE(KillTimer(w, 3));
+    EXPECT_FALSE(KillTimer(w, 4));
+}
+
 TEST_F(Records, SendMessageFromAnotherThreadRunsOnTheGuiThread)
 {
     const HWND w = Make();

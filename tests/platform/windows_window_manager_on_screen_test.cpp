@@ -1,8 +1,8 @@
 // What a window manager learns of a top-level window, read back from the X server (under Xvfb,
 // with no window manager, so nothing but the program writes these): the size limits of a
 // window without a sizing border, also after the program resizes it; the owner and the
-// task-bar entry of owned and unowned windows; the initial state a window is mapped with when
-// shown again after a window manager restored it from a minimise.
+// task-bar entry of owned and unowned windows; the title and the icon; the initial state a
+// window is mapped with when shown again after a window manager restored it from a minimise.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -177,6 +177,35 @@ TEST_F(WindowManagerOnScreen, AnOwnedWindowIsTransientForItsOwnerWithNoTaskBarEn
         const std::vector<uint32_t> states = Property(window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
         const bool skips = std::find(states.begin(), states.end(), skipTaskbar) != states.end();
         EXPECT_EQ(!skips, k.taskBarEntry);
+    }
+}
+
+TEST_F(WindowManagerOnScreen, TheTitleIsTheWindowTextAndTheIconTheOneTheWindowWasGiven)
+{
+    HWND hWnd = nullptr;
+    const xcb_window_t window = Show("kv-titled", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, nullptr, &hWnd);
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    // The text in the program's code page, the title in UTF-8: "查看".
+    SetWindowTextA(hWnd, "\xb2\xe9\xbf\xb4");
+    kv::testing::ProcessEvents(50);
+    EXPECT_EQ(XWindowTitled("\xe6\x9f\xa5\xe7\x9c\x8b"), window);
+
+    // _NET_WM_ICON: width, height, then the pixels; the icon's largest image, while either icon is set.
+    const auto icon = [&] { return Property(window, Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL); };
+    EXPECT_TRUE(icon().empty());
+    const HICON application = LoadIconA(nullptr, IDI_APPLICATION);
+    ASSERT_NE(application, nullptr);
+    for (const WPARAM which : {WPARAM(ICON_SMALL), WPARAM(ICON_BIG)}) {
+        SCOPED_TRACE(which == ICON_SMALL ? "small" : "big");
+        SendMessageA(hWnd, WM_SETICON, which, LPARAM(application));
+        kv::testing::ProcessEvents(50);
+        const std::vector<uint32_t> shown = icon();
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown[0], 32u);
+        EXPECT_EQ(shown[1], 32u);
+        SendMessageA(hWnd, WM_SETICON, which, 0);
+        kv::testing::ProcessEvents(50);
+        EXPECT_TRUE(icon().empty());
     }
 }
 
