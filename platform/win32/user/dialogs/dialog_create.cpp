@@ -32,28 +32,23 @@ RECT DialogUnitsToPixels(SIZE units, int x, int y, int cx, int cy)
     return RECT{left, top, left + Scale(cx, units.cx, 4), top + Scale(cy, units.cy, 8)};
 }
 
-QPoint DialogPosition(const DialogTemplate& t, QPoint pos, QSize size, HWND owner)
+POINT DialogPosition(const DialogTemplate& t, POINT pos, SIZE size, HWND owner)
 {
     if (t.style & WS_CHILD)
         return pos;
     // A dialog goes on its owner's monitor; one without an owner on the monitor of its place.
     if (t.style & DS_CENTER) {
         const RECT area = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
-        const QPoint centre((area.left + area.right - 1) / 2, (area.top + area.bottom - 1) / 2);
-        return centre - QPoint(size.width() / 2, size.height() / 2);
+        const POINT centre{(area.left + area.right - 1) / 2, (area.top + area.bottom - 1) / 2};
+        return POINT{centre.x - size.cx / 2, centre.y - size.cy / 2};
     }
     // Template coordinates are relative to the owner's client area.
-    if (!(t.style & DS_ABSALIGN) && owner) {
-        POINT origin{0, 0};
-        ClientToScreen(owner, &origin);
-        pos += QPoint(origin.x, origin.y);
-    }
+    if (!(t.style & DS_ABSALIGN) && owner)
+        ClientToScreen(owner, &pos);
     const HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
-                                   : MonitorFromPoint(POINT{pos.x(), pos.y()}, MONITOR_DEFAULTTONEAREST);
+                                   : MonitorFromPoint(pos, MONITOR_DEFAULTTONEAREST);
     // A dialog that would lie partly off that monitor's work area is moved back onto it.
-    const POINT kept = KeptOnWorkArea(RECT{pos.x(), pos.y(), pos.x() + size.width(), pos.y() + size.height()},
-                                      WorkAreaOfMonitor(monitor));
-    return QPoint(kept.x, kept.y);
+    return KeptOnWorkArea(RECT{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy}, WorkAreaOfMonitor(monitor));
 }
 
 void LoadControlImage(HINSTANCE inst, HWND control, const DialogItemTemplate& item, DialogState& dialog)
@@ -96,11 +91,12 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     const DWORD style = t->style & ~DWORD(WS_VISIBLE);
     const DWORD exStyle = t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     const RECT area = DialogUnitsToPixels(units, t->x, t->y, t->cx, t->cy);
-    const QSize client(area.right - area.left, area.bottom - area.top);
-    const QSize size = child ? client : WindowSizeForClient(style, exStyle, client);
-    const QPoint pos = DialogPosition(*t, QPoint(area.left, area.top), size, owner);
-    const HWND dlg = CreateWindowExA(exStyle, kDialogClass, t->caption ? t->caption : "", style, pos.x(), pos.y(),
-                                     size.width(), size.height(), child ? parent : owner, nullptr, inst,
+    const SIZE client{area.right - area.left, area.bottom - area.top};
+    const QSize frame = WindowSizeForClient(style, exStyle, QSize(client.cx, client.cy));
+    const SIZE size = child ? client : SIZE{frame.width(), frame.height()};
+    const POINT pos = DialogPosition(*t, POINT{area.left, area.top}, size, owner);
+    const HWND dlg = CreateWindowExA(exStyle, kDialogClass, t->caption ? t->caption : "", style, pos.x, pos.y,
+                                     size.cx, size.cy, child ? parent : owner, nullptr, inst,
                                      reinterpret_cast<LPVOID>(param));
     WindowRecord* rec = FindWindowRecord(dlg);
     if (!rec) {
