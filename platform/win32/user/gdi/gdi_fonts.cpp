@@ -75,6 +75,20 @@ bool Installed(const QString& face)
     return !QFont::substitutes(face).isEmpty() || QFontDatabase::hasFamily(face);
 }
 
+// The families to ask the toolkit for: a face that is not installed but stands for others is
+// asked for by those. Asked for by its own name, the toolkit would first look up every
+// fallback of a face it does not have (a sort of all the system's fonts) and then those of the
+// substitute it finds, and the glyphs would be the same. (Whether the face is there is asked
+// of the families the toolkit matches names against, as it would; hasFamily would also run
+// the name through the system's aliases, another substitution pass.)
+QStringList FamiliesFor(const QString& face)
+{
+    QStringList substitutes = QFont::substitutes(face);
+    if (substitutes.isEmpty() || QFontDatabase::families().contains(face, Qt::CaseInsensitive))
+        return {face};
+    return substitutes;
+}
+
 // family: the Qt family to use instead of the face name (stock fonts name faces that exist
 // only on Windows).
 QFont BuildFont(const LOGFONTA& lf, const QString& family)
@@ -87,7 +101,8 @@ QFont BuildFont(const LOGFONTA& lf, const QString& family)
     // East Asian one gets the system's Song face; otherwise pitch and family choose.
     if (family.isEmpty() && (face.isEmpty() || !Installed(face)))
         face = IsEastAsianCharset(lf.lfCharSet) ? QStringLiteral("宋体") : GenericFamily(hint);
-    QFont font(face);
+    QFont font;
+    font.setFamilies(FamiliesFor(face));
     font.setStyleHint(hint);
     font.setFixedPitch((lf.lfPitchAndFamily & 3) == FIXED_PITCH);
     font.setWeight(QFont::Weight(lf.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(lf.lfWeight, 1000)));
