@@ -50,6 +50,56 @@ TEST_P(FontHeight, PositiveIsTheCellNegativeIsTheCharacter)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FontHeight, ::testing::Values(11, 13, 16, 30));
 
+// A cell height gets the largest character whose cell fits it, in every face's proportions,
+// far from the usual ones too: one pixel more no longer fits.
+TEST(GdiFonts, ACellHeightGetsTheLargestCharacterWhoseCellFits)
+{
+    for (const char* face : {"DejaVu Sans", "宋体", "DejaVu Sans Mono"}) {
+        for (int h : {4, 12, 15, 16, 30, 64}) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(h));
+            HFONT cell = MakeFont(h, 0, FW_BOLD, FALSE, face);
+            const TEXTMETRICA fits = MetricsOf(cell);
+            EXPECT_LE(fits.tmHeight, h);
+            const int character = fits.tmHeight - fits.tmInternalLeading;
+            HFONT larger = MakeFont(-(character + 1), 0, FW_BOLD, FALSE, face);
+            EXPECT_GT(MetricsOf(larger).tmHeight, h);
+            DeleteObject(cell);
+            DeleteObject(larger);
+        }
+    }
+}
+
+// A Windows face that is not installed draws as the face that stands for it, Chinese and all.
+TEST(GdiFonts, AWindowsFaceDrawsAsTheFaceThatStandsForIt)
+{
+    struct Pair {
+        const char* windows;
+        const char* installed;
+    };
+    const char text[] = "Ab \xB0\xB4\xC5\xA5 0x1F";  // "按钮" in the program's code page
+    for (const Pair& pair : {Pair{"宋体", "AR PL UMing CN"}, Pair{"Fixedsys", "DejaVu Sans Mono"}}) {
+        SCOPED_TRACE(pair.windows);
+        MemoryCanvas asWindows(160, 24), asInstalled(160, 24);
+        HFONT windowsFont = MakeFont(-12, 0, FW_NORMAL, FALSE, pair.windows);
+        HFONT installedFont = MakeFont(-12, 0, FW_NORMAL, FALSE, pair.installed);
+        SelectObject(asWindows, windowsFont);
+        SelectObject(asInstalled, installedFont);
+        TextOutA(asWindows, 2, 2, text, int(std::strlen(text)));
+        TextOutA(asInstalled, 2, 2, text, int(std::strlen(text)));
+        const RECT ink = asWindows.InkBox();
+        EXPECT_GT(ink.right - ink.left, 60);
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 160; ++x)
+                differing += GetPixel(asWindows, x, y) != GetPixel(asInstalled, x, y);
+        EXPECT_EQ(differing, 0);
+        SelectObject(asWindows, GetStockObject(SYSTEM_FONT));
+        SelectObject(asInstalled, GetStockObject(SYSTEM_FONT));
+        DeleteObject(windowsFont);
+        DeleteObject(installedFont);
+    }
+}
+
 TEST(GdiFonts, AWidthStretchesTheAverageCharacterAndTheLogicalFontReadsBack)
 {
     HFONT natural = MakeFont(30, 0, FW_HEAVY, TRUE);

@@ -21,14 +21,43 @@ constexpr int kDefaultCellHeight = 16;
 constexpr BYTE kAntialiasedQuality = 4;
 constexpr BYTE kClearTypeQuality = 5;
 
-// The largest pixel (em) size whose cell (ascent + descent) fits the wanted cell height.
-int PixelSizeForCell(QFont font, int cell)
+// A usual face's cell (ascent + descent) is about 1.16 of its em.
+constexpr double kEmPerCell = 0.86;
+
+// The pixel (em) size and what goes with it: small text is drawn without antialiasing, with
+// whole-pixel advances.
+void SetPixelSize(QFont& font, const LOGFONTA& lf, int px)
 {
-    auto cellAt = [&font](int px) {
-        font.setPixelSize(px);
+    font.setPixelSize(px);
+    bool antialias = px > kLargestBitmapText;
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        antialias = false;
+    else if (lf.lfQuality == kAntialiasedQuality || lf.lfQuality == kClearTypeQuality)
+        antialias = true;
+    font.setStyleStrategy(antialias ? QFont::PreferAntialias : QFont::NoAntialias);
+    // Small letters drawn as hinted bitmaps at unhinted advances are spaced unevenly. (Larger
+    // or stretched text keeps its outlines' shapes and advances, which TextOut in a path
+    // bracket follows.)
+    // Both are set either way: a font leaves nothing for the application's font to fill in.
+    if (!antialias && px <= kLargestBitmapText && lf.lfWidth <= 0) {
+        UseGdiSpacing(font);
+    } else {
+        font.setHintingPreference(QFont::PreferDefaultHinting);
+        font.setKerning(true);
+    }
+}
+
+// The largest pixel (em) size whose cell fits the wanted cell height. Each size is measured as
+// it would be used, so the font at the size found has been loaded by the search; the search
+// starts where a usual face's proportions put it, so that it commonly loads two sizes, the
+// one that fits and the next.
+int PixelSizeForCell(QFont font, const LOGFONTA& lf, int cell)
+{
+    auto cellAt = [&](int px) {
+        SetPixelSize(font, lf, px);
         return QFontMetrics(font).height();
     };
-    int px = std::max(1, int(std::lround(double(cell) * cell / std::max(1, cellAt(cell)))));
+    int px = std::max(1, int(std::lround(cell * kEmPerCell)));
     while (px > 1 && cellAt(px) > cell)
         --px;
     for (int i = 0; i < 8 && cellAt(px + 1) <= cell; ++i)
@@ -111,34 +140,18 @@ QFont BuildFont(const LOGFONTA& lf, const QString& family)
     font.setStrikeOut(lf.lfStrikeOut != 0);
 
     // Height > 0: the cell height; < 0: the character (em) height; 0: a default.
-    if (lf.lfHeight < 0)
-        font.setPixelSize(std::max<LONG>(1, -lf.lfHeight));
-    else
-        font.setPixelSize(PixelSizeForCell(font, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight));
+    const int px = lf.lfHeight < 0 ? std::max<LONG>(1, -lf.lfHeight)
+                                   : PixelSizeForCell(font, lf, lf.lfHeight > 0 ? lf.lfHeight : kDefaultCellHeight);
 
     // Width: the average character width; the face is stretched to it.
     if (lf.lfWidth > 0) {
-        const int natural = QFontMetrics(font).averageCharWidth();
-        if (natural > 0)
-            font.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
+        QFont natural = font;
+        natural.setPixelSize(px);
+        const int width = QFontMetrics(natural).averageCharWidth();
+        if (width > 0)
+            font.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth / width)), 1, 4000));
     }
-
-    bool antialias = font.pixelSize() > kLargestBitmapText;
-    if (lf.lfQuality == NONANTIALIASED_QUALITY)
-        antialias = false;
-    else if (lf.lfQuality == kAntialiasedQuality || lf.lfQuality == kClearTypeQuality)
-        antialias = true;
-    font.setStyleStrategy(antialias ? QFont::PreferAntialias : QFont::NoAntialias);
-    // Small letters drawn as hinted bitmaps at unhinted advances are spaced unevenly. (Larger
-    // or stretched text keeps its outlines' shapes and advances, which TextOut in a path
-    // bracket follows.)
-    // Both are set either way: a font leaves nothing for the application's font to fill in.
-    if (!antialias && font.pixelSize() <= kLargestBitmapText && lf.lfWidth <= 0) {
-        UseGdiSpacing(font);
-    } else {
-        font.setHintingPreference(QFont::PreferDefaultHinting);
-        font.setKerning(true);
-    }
+    SetPixelSize(font, lf, px);
     return font;
 }
 
