@@ -1,6 +1,6 @@
-// Message boxes and the file-open dialog: the test hooks see what the program asked for, and
-// the real file dialog gets the program's filter in the toolkit's form and hands back the
-// path in the program's code page.
+// Message boxes and the file-open dialog: the test hooks see what the program asked for, the
+// real box answers with the id of the button pressed, and the real file dialog gets the
+// program's filter in the toolkit's form and hands back the path in the program's code page.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
@@ -48,6 +50,65 @@ TEST(MessageBoxes, TheHookSeesOwnerTextCaptionAndTypeAndGivesTheAnswer)
     MessageBoxA(nullptr, "x", nullptr, MB_OK);
     EXPECT_EQ(asked.caption, "错误");
     kv::testing::SetMessageBoxHook(nullptr);
+}
+
+// The real box: the type's buttons with the system's Chinese texts, the default one that
+// MB_DEFBUTTONn chose, and each button answering with its id.
+TEST(MessageBoxes, TheRealBoxShowsTheTypesButtonsAndAnswersWithThePressedOnesId)
+{
+    // The types and default buttons the program itself never asks for.
+    constexpr UINT MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3, MB_RETRYCANCEL = 0x5;
+    constexpr UINT MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200;
+    struct Button {
+        const char16_t* text;
+        int id;
+    };
+    struct Case {
+        UINT type;
+        std::vector<Button> buttons;
+        const char16_t* defaultText;
+    };
+    const Case cases[] = {
+        {MB_OK, {{u"确定", IDOK}}, u"确定"},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {{u"确定", IDOK}, {u"取消", IDCANCEL}}, u"取消"},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {{u"中止(&A)", IDABORT}, {u"重试(&R)", IDRETRY}, {u"忽略(&I)", IDIGNORE}},
+         u"忽略(&I)"},
+        {MB_YESNOCANCEL, {{u"是(&Y)", IDYES}, {u"否(&N)", IDNO}, {u"取消", IDCANCEL}}, u"是(&Y)"},
+        {MB_YESNO | MB_DEFBUTTON2, {{u"是(&Y)", IDYES}, {u"否(&N)", IDNO}}, u"否(&N)"},
+        {MB_RETRYCANCEL, {{u"重试(&R)", IDRETRY}, {u"取消", IDCANCEL}}, u"重试(&R)"},
+    };
+    for (const Case& c : cases) {
+        QStringList expected;
+        for (const Button& b : c.buttons)
+            expected << QString::fromUtf16(b.text);
+        expected.sort();
+        for (const Button& pressed : c.buttons) {
+            const QString text = QString::fromUtf16(pressed.text);
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << text.toStdString());
+            QStringList shown;
+            QString defaultText;
+            QTimer::singleShot(0, [&] {
+                QWidget* frame = QApplication::activeModalWidget();
+                auto* box = frame ? frame->findChild<QMessageBox*>() : nullptr;
+                ASSERT_NE(box, nullptr);
+                QAbstractButton* toPress = nullptr;
+                for (QAbstractButton* button : box->buttons()) {
+                    shown << button->text();
+                    if (button->text() == text)
+                        toPress = button;
+                }
+                shown.sort();
+                defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+                if (toPress)
+                    toPress->click();
+                else
+                    box->reject();
+            });
+            EXPECT_EQ(MessageBoxA(nullptr, "文本", "Korvane", c.type | MB_ICONEXCLAMATION), pressed.id);
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(defaultText, QString::fromUtf16(c.defaultText));
+        }
+    }
 }
 
 OPENFILENAMEA OpenRequest(char* file, DWORD size, DWORD flags)
