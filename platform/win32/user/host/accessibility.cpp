@@ -275,7 +275,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return nullptr;
     if (rec->top && w == rec->widget)
         return new TopLevelAccessible(w, hWnd);
-    if (rec->top && w == rec->top->overlay)
+    if (const TopLevelSurface* surface = SurfaceOf(*rec); surface && w == surface->overlay)
         return new IgnoredAccessible(w);
     if (w == rec->client && rec->className == WC_LISTVIEWA)
         return NewListViewAccessible(w, hWnd);

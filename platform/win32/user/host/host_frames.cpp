@@ -118,23 +118,23 @@ void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bo
     }
 
     const QRect textRect(textLeft, bar.top(), std::max(0, textRight - textLeft), bar.height());
-    rec.top->pendingTitle = TopLevelState::Title{textRect, ToQt(rec.text),
-                                                 SystemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)};
+    SurfaceOf(rec)->pendingTitle = TopLevelSurface::Title{
+        textRect, ToQt(rec.text), SystemColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT)};
 }
-
 
 }  // namespace
 
 void QtHost::PaintNonClient(HWND hWnd, bool active)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->top || !rec->widget || rec->top->surface.isNull())
+    TopLevelSurface* surface = rec && rec->widget ? SurfaceOf(*rec) : nullptr;
+    if (!surface || surface->surface.isNull())
         return;
     const FrameMetrics m = FrameMetricsOf(rec->style, rec->exStyle);
     if (!m.border && !m.caption)
         return;
     SettleCaptionTitle(hWnd, m.caption ? CaptionBar(*rec, m) : QRect());
-    QPainter p(&rec->top->surface);
+    QPainter p(&surface->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect all(QPoint(0, 0), rec->widget->size());
     if (m.border >= 2) {
@@ -156,15 +156,16 @@ void QtHost::PaintNonClient(HWND hWnd, bool active)
 
 void SettleCaptionTitle(HWND topLevel, const QRect& covered)
 {
-    WindowRecord* rec = FindWindowRecord(topLevel);
-    if (!rec || !rec->top || !rec->top->pendingTitle)
+    const WindowRecord* rec = FindWindowRecord(topLevel);
+    TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+    if (!surface || !surface->pendingTitle)
         return;
-    const TopLevelState::Title title = std::move(*rec->top->pendingTitle);
-    rec->top->pendingTitle.reset();
-    if (covered.contains(title.rect) || rec->top->surface.isNull())
+    const TopLevelSurface::Title title = std::move(*surface->pendingTitle);
+    surface->pendingTitle.reset();
+    if (covered.contains(title.rect) || surface->surface.isNull())
         return;
     const QFont font = CaptionFont();
-    QPainter p(&rec->top->surface);
+    QPainter p(&surface->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setFont(font);
     p.setPen(title.color);
@@ -175,14 +176,15 @@ void SettleCaptionTitle(HWND topLevel, const QRect& covered)
 void QtHost::PaintCaptionButton(HWND hWnd, int hit, bool pressed)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->top || rec->top->surface.isNull())
+    TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+    if (!surface || surface->surface.isNull())
         return;
     bool enabled = false;
     const QRect button = CaptionButtonRect(*rec, hit, &enabled);
     if (button.isEmpty())
         return;
     SettleCaptionTitle(hWnd);
-    QPainter p(&rec->top->surface);
+    QPainter p(&surface->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     DrawCaptionButton(p, button, hit, pressed, enabled, rec->style & WS_MAXIMIZE);
     p.end();

@@ -9,7 +9,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,30 @@
 
 namespace kv::win {
 
+// ---- between Win32's types and the toolkit's
+inline QPoint ToQPoint(POINT p) { return QPoint(p.x, p.y); }
+inline POINT ToPOINT(QPoint p) { return POINT{p.x(), p.y()}; }
+inline QSize ToQSize(SIZE s) { return QSize(s.cx, s.cy); }
+inline SIZE ToSIZE(QSize s) { return SIZE{s.width(), s.height()}; }
+inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 // ---- the surface of a top-level window
+// What the host keeps of a top-level window besides its widgets.
+struct TopLevelSurface final : HostTopLevel {
+    QWidget* overlay = nullptr;  // shows the surface above the client area's controls
+    QImage surface;
+    QRegion shown;               // where the surface has shown paint; elsewhere it shows nothing
+    // The caption's title as the last non-client paint left it, drawn on the surface when the
+    // surface is next used (SettleCaptionTitle): one painted over first is never drawn.
+    struct Title {
+        QRect rect;  // window coordinates; the text is clipped to it
+        QString text;
+        QColor color;
+    };
+    std::optional<Title> pendingTitle;
+};
+// The surface record of a top-level window's record; nullptr for any other window's.
+TopLevelSurface* SurfaceOf(const WindowRecord& rec);
 // An ARGB image (premultiplied) the size of the whole window (window coordinates), shown above
 // the client area's controls and transparent where nothing was painted. WM_ERASEBKGND's
 // default processing makes a window's client area transparent again. Every DC of a window of

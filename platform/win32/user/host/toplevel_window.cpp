@@ -95,10 +95,11 @@ protected:
     {
         SettleCaptionTitle(m_hwnd);
         const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (!rec || !rec->top || rec->top->surface.isNull())
+        const TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+        if (!surface || surface->surface.isNull())
             return;
         QPainter painter(this);
-        painter.drawImage(e->rect(), rec->top->surface, e->rect());
+        painter.drawImage(e->rect(), surface->surface, e->rect());
         // The surface lies over the whole window: whatever of it is repainted repaints here too.
         if (g_seams && g_seams->HearsRepaints()) {
             std::vector<RECT> areas;
@@ -152,8 +153,8 @@ protected:
             // is no part of it: raising the surface for it would only repaint the whole window.
             if (const QObject* child = static_cast<QChildEvent*>(e)->child();
                 child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow()) {
-                if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
-                    rec->top->overlay->raise();
+                if (QWidget* overlay = Overlay())
+                    overlay->raise();
             }
             break;
         case QEvent::WindowStateChange:
@@ -175,8 +176,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == windowHandle() && e->type() == QEvent::Expose) {
-            if (const WindowRecord* rec = FindWindowRecord(m_hwnd); rec && rec->top && rec->top->overlay)
-                rec->top->overlay->update();
+            if (QWidget* overlay = Overlay())
+                overlay->update();
         }
         return false;
     }
@@ -196,7 +197,7 @@ protected:
                 top.tracking = TopLevelState::Tracking::None;
                 return;
             }
-            const QPoint to = global - top.grabOffset;
+            const QPoint to = global - ToQPoint(top.grabOffset);
             SetWindowPos(m_hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return;
         }
@@ -226,7 +227,7 @@ protected:
         top.tracking = TopLevelState::Tracking::None;
         if (tracking == TopLevelState::Tracking::Move) {
             // The window ends where the pointer let go, even without a last move event.
-            const QPoint to = global - top.grabOffset;
+            const QPoint to = global - ToQPoint(top.grabOffset);
             if (to != pos())
                 SetWindowPos(m_hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return;
@@ -247,19 +248,19 @@ protected:
     void moveEvent(QMoveEvent*) override
     {
         WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (!rec || !rec->top || rec->top->reportedPos == pos())
+        if (!rec || !rec->top || ToQPoint(rec->top->reportedPos) == pos())
             return;
         // Moved by someone else (a window manager).
-        rec->top->reportedPos = pos();
+        rec->top->reportedPos = ToPOINT(pos());
         SendMessageA(m_hwnd, WM_MOVE, 0, PointToLParam(ClientOriginOnScreen(*rec)));
     }
 
     void resizeEvent(QResizeEvent*) override
     {
         WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (!rec || !rec->top || rec->top->reportedSize == size())
+        if (!rec || !rec->top || ToQSize(rec->top->reportedSize) == size())
             return;
-        rec->top->reportedSize = size();
+        rec->top->reportedSize = ToSIZE(size());
         ResizeSurface(*rec);
         LayoutTopLevel(*rec);
         const QSize client = ClientRectInWindow(*rec).size();
@@ -277,6 +278,13 @@ protected:
     }
 
 private:
+    QWidget* Overlay() const
+    {
+        const WindowRecord* rec = FindWindowRecord(m_hwnd);
+        const TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+        return surface ? surface->overlay : nullptr;
+    }
+
     // As Windows orders it: the hit test, the activation of an inactive window
     // (WM_MOUSEACTIVATE, whose default activates), then the button message with the hit code.
     void Press(QMouseEvent* e, bool doubleClick)
@@ -364,9 +372,11 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     rec.widget = frame;
     SetTopLevelGeometry(rec, geometry);
     rec.top = std::make_unique<TopLevelState>();
-    rec.top->reportedPos = geometry.topLeft();
-    rec.top->reportedSize = geometry.size();
-    rec.top->normalGeometry = geometry;
+    auto* surface = new TopLevelSurface;
+    rec.top->host.reset(surface);
+    rec.top->reportedPos = ToPOINT(geometry.topLeft());
+    rec.top->reportedSize = ToSIZE(geometry.size());
+    rec.top->normalGeometry = ToRECT(geometry);
     TagWidget(frame, rec.hwnd);
     if (createControl) {
         // The control takes its own input; the focus given to the window goes to it.
@@ -377,9 +387,9 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     } else {
         rec.client = new MouseForwardingWidget(rec.hwnd, frame);
     }
-    rec.top->overlay = new OverlayWidget(rec.hwnd, frame);
+    surface->overlay = new OverlayWidget(rec.hwnd, frame);
     TagWidget(rec.client, rec.hwnd);
-    TagWidget(rec.top->overlay, rec.hwnd);
+    TagWidget(surface->overlay, rec.hwnd);
     ResizeSurface(rec);
     LayoutTopLevel(rec);
     return true;
@@ -426,58 +436,68 @@ void LayoutTopLevel(WindowRecord& rec)
     if (!rec.top || !rec.widget)
         return;
     rec.client->setGeometry(ClientRectInWindow(rec));
-    rec.top->overlay->setGeometry(rec.widget->rect());
-    rec.top->overlay->raise();
+    QWidget* overlay = SurfaceOf(rec)->overlay;
+    overlay->setGeometry(rec.widget->rect());
+    overlay->raise();
 }
 
 void ResizeSurface(WindowRecord& rec)
 {
-    if (!rec.top || !rec.widget)
+    TopLevelSurface* surface = SurfaceOf(rec);
+    if (!surface || !rec.widget)
         return;
     const QSize size = rec.widget->size();
-    if (rec.top->surface.size() == size)
+    if (surface->surface.size() == size)
         return;
-    QImage surface(size, QImage::Format_ARGB32_Premultiplied);
-    surface.fill(Qt::transparent);
-    rec.top->surface = surface;
-    rec.top->shown = QRegion();
-    rec.top->pendingTitle.reset();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    surface->surface = image;
+    surface->shown = QRegion();
+    surface->pendingTitle.reset();
+}
+
+TopLevelSurface* SurfaceOf(const WindowRecord& rec)
+{
+    return rec.top ? static_cast<TopLevelSurface*>(rec.top->host.get()) : nullptr;
 }
 
 QImage* WindowSurface(HWND topLevel)
 {
-    WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
-    return rec && rec->top ? &rec->top->surface : nullptr;
+    const WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
+    TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+    return surface ? &surface->surface : nullptr;
 }
 
 void UpdateWindowSurface(HWND topLevel, const QRegion& painted)
 {
-    WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
-    if (!rec || !rec->top || painted.isEmpty())
+    const WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
+    TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+    if (!surface || painted.isEmpty())
         return;
-    rec->top->shown += painted;
-    if (rec->top->overlay)
-        rec->top->overlay->update(painted);
+    surface->shown += painted;
+    if (surface->overlay)
+        surface->overlay->update(painted);
 }
 
 void ClearWindowSurface(HWND topLevel, const QRect& area)
 {
-    WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
-    if (!rec || !rec->top || rec->top->surface.isNull())
+    const WindowRecord* rec = FindWindowRecord(TopLevelOf(topLevel));
+    TopLevelSurface* surface = rec ? SurfaceOf(*rec) : nullptr;
+    if (!surface || surface->surface.isNull())
         return;
     SettleCaptionTitle(TopLevelOf(topLevel), area);
     // Source, not Clear: the same transparent pixels, but written as one plain fill. A
     // composed fill over this many rows is split across the toolkit's pool of threads, which
     // the first erase of a window would have to start.
-    QPainter p(&rec->top->surface);
+    QPainter p(&surface->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(area, Qt::transparent);
     p.end();
     // Only what was shown changes on the screen; paint of a DC not yet released never was.
-    const QRegion cleared = rec->top->shown & area;
-    rec->top->shown -= area;
-    if (rec->top->overlay && !cleared.isEmpty())
-        rec->top->overlay->update(cleared);
+    const QRegion cleared = surface->shown & area;
+    surface->shown -= area;
+    if (surface->overlay && !cleared.isEmpty())
+        surface->overlay->update(cleared);
 }
 
 QPoint ClientOriginInTopLevel(HWND hWnd)

@@ -39,7 +39,7 @@ void StartMove(HWND hWnd, POINT cursor)
     RECT window;
     GetWindowRect(hWnd, &window);
     rec->top->tracking = TopLevelState::Tracking::Move;
-    rec->top->grabOffset = QPoint(cursor.x - window.left, cursor.y - window.top);
+    rec->top->grabOffset = POINT{cursor.x - window.left, cursor.y - window.top};
 }
 
 void StartButtonTracking(HWND hWnd, int hit)

@@ -129,8 +129,8 @@ BOOL SetWindowPos(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (!(flags & SWP_NOZORDER))
         ChangeZOrder(*rec, after);
     if (rec->top) {
-        rec->top->reportedPos = pos;
-        rec->top->reportedSize = size;
+        rec->top->reportedPos = POINT{pos.x(), pos.y()};
+        rec->top->reportedSize = SIZE{size.width(), size.height()};
     }
     if (moved || resized) {
         if (rec->top)

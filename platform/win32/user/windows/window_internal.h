@@ -23,7 +23,14 @@ public:
     const void* classTag = nullptr;
 };
 
-struct TopLevelState;  // frame, client area, surface and caption state (window manager only)
+// The host's own part of a top-level window (its surface and what shows it), opaque to the
+// window manager, which keeps it in TopLevelState::host.
+class HostTopLevel {
+public:
+    virtual ~HostTopLevel() = default;
+};
+
+struct TopLevelState;  // frame, client area and caption state (window manager only)
 
 struct WindowRecord {
     HWND hwnd = nullptr;

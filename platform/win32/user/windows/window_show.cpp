@@ -58,8 +58,8 @@ void Restore(WindowRecord& rec)
         PaintShownWindow(hWnd);
     } else if (rec.style & WS_MAXIMIZE) {
         rec.style &= ~DWORD(WS_MAXIMIZE);
-        const QRect normal = rec.top->normalGeometry;
-        SetWindowPos(hWnd, nullptr, normal.x(), normal.y(), normal.width(), normal.height(),
+        const RECT normal = rec.top->normalGeometry;
+        SetWindowPos(hWnd, nullptr, normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 }
@@ -70,7 +70,7 @@ void Maximize(WindowRecord& rec)
         Restore(rec);
     if (rec.style & WS_MAXIMIZE)
         return;
-    rec.top->normalGeometry = rec.widget->geometry();
+    GetWindowRect(rec.hwnd, &rec.top->normalGeometry);
     rec.style |= WS_MAXIMIZE;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : rec.widget->geometry();

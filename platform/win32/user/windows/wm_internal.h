@@ -1,14 +1,10 @@
 // Inside the window manager only: what its files share beyond window_internal.h.
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,29 +70,19 @@ constexpr char kDialogClass[] = "#32770";
 
 // ---- top-level windows (toplevel_window.cpp)
 struct TopLevelState {
-    QWidget* overlay = nullptr;  // shows the surface above the client area's controls
-    QImage surface;
-    QRegion shown;               // where the surface has shown paint; elsewhere it shows nothing
-    // The caption's title as the last non-client paint left it, drawn on the surface when the
-    // surface is next used (SettleCaptionTitle): one painted over first is never drawn.
-    struct Title {
-        QRect rect;  // window coordinates; the text is clipped to it
-        QString text;
-        QColor color;
-    };
-    std::optional<Title> pendingTitle;
+    std::unique_ptr<HostTopLevel> host;  // the host's part: the surface and what shows it
     bool ncActive = false;       // the caption's look, as the last WM_NCACTIVATE left it
     HICON smallIcon = nullptr;   // WM_SETICON
     HICON bigIcon = nullptr;
-    QRect normalGeometry;        // where a maximised window returns to
-    QPoint reportedPos;          // what WM_MOVE and WM_SIZE last told the window
-    QSize reportedSize;
+    RECT normalGeometry{};       // where a maximised window returns to
+    POINT reportedPos{};         // what WM_MOVE and WM_SIZE last told the window
+    SIZE reportedSize{};
     HWND lastFocus = nullptr;    // the control that had the focus when the window was left
     // A caption drag or a pressed system button, followed until the button is released.
     enum class Tracking { None, Move, Button } tracking = Tracking::None;
     int trackedHit = 0;
     bool trackedPressed = false;
-    QPoint grabOffset;           // cursor minus window position during a move
+    POINT grabOffset{};          // cursor minus window position during a move
 };
 // The frame, the client area and the surface of a new top-level window. createControl, when
 // given, builds the client area as a built-in class's control (a top-level button or list);
