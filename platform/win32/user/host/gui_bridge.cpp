@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <mutex>
 
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/qt_host.h"
-#include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 namespace {

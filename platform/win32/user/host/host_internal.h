@@ -76,6 +76,12 @@ QFont FontOf(HFONT font);
 // The classic caption's font: the sans face that stands for MS Sans Serif, bold.
 QFont CaptionFont();
 
+// ---- the GUI thread's queue (gui_bridge.cpp)
+// Opens it (at start-up, on the GUI thread); closes it: new calls are refused, and the queued
+// ones dropped unrun, which releases every thread that waits on one.
+void OpenGuiBridge();
+void CloseGuiBridge();
+
 // ---- input and the toolkit's events (input_filter.cpp, file_drop.cpp, toolkit_events.cpp)
 // The filter that routes the toolkit's input as Windows would, and where the last mouse input
 // was (screen coordinates).

@@ -146,10 +146,6 @@ void EraseClientArea(HWND hWnd);
 LRESULT RunOnGuiThread(std::function<LRESULT()> call);
 // Queues call for the GUI thread (from any thread); dropped when the GUI side is ending.
 bool PostToGuiThread(std::function<void()> call, bool lowPriority = false);
-// Opens the host's queue (at start-up, on the GUI thread; gui_bridge.cpp).
-void OpenGuiBridge();
-// Refuses new calls and releases every waiting thread.
-void CloseGuiBridge();
 
 // ---- messages (messages.cpp)
 // WM_QUIT was posted and not yet retrieved: modal loops end and do not start.
