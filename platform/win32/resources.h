@@ -50,3 +50,6 @@ const DialogTemplate* FindDialogResource(int id);
 BinaryResource FindBitmapResource(int id);
 BinaryResource FindIconResource(int id);
 const char* FindStringResource(int id);
+// A string of the program's string table; 0 when there is none of that id. Declared here, beside
+// the table it reads, and not with the windowing calls: the kernel side implements it.
+int LoadStringA(HINSTANCE inst, UINT id, LPSTR buffer, int size);

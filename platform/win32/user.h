@@ -560,8 +560,6 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id);
 
 // ---- icons and cursors from the program's resources
 HICON LoadIconA(HINSTANCE inst, LPCSTR name);
-// A string of the program's string table; 0 when there is none of that id.
-int LoadStringA(HINSTANCE inst, UINT id, LPSTR buffer, int size);
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 
 // ---- rectangles

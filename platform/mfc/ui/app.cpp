@@ -3,6 +3,7 @@
 
 #include "platform/mfc/app.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/resources.h"
 #include "platform/win32/startup.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)

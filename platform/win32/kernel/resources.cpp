@@ -4,8 +4,6 @@
 #include <cstring>
 #include <map>
 
-#include "platform/win32/user.h"
-
 namespace {
 
 struct Registry {
