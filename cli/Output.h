@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/short_copy.h"
+
 class DumpOutput {
 public:
     explicit DumpOutput(int fd) : m_fd(fd) {}
@@ -206,29 +208,7 @@ private:
     // out as it goes; false for a piece to append as usual.
     bool Unbuffered(std::string_view s);
 
-    // Most of what is written comes in pieces of a few bytes (a cell, a key, a separator):
-    // those are copied in two overlapping words, not by a call of memcpy. Reads stay within
-    // the piece, which may end where the mapped file ends.
-    static void Copy(char* to, std::string_view s)
-    {
-        const size_t n = s.size();
-        const char* from = s.data();
-        if (n >= 8 && n <= 16) {
-            uint64_t head, tail;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + n - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + n - 8, &tail, 8);
-        } else if (n >= 4 && n < 8) {
-            uint32_t head, tail;
-            std::memcpy(&head, from, 4);
-            std::memcpy(&tail, from + n - 4, 4);
-            std::memcpy(to, &head, 4);
-            std::memcpy(to + n - 4, &tail, 4);
-        } else {
-            std::memcpy(to, from, n);
-        }
-    }
+    static void Copy(char* to, std::string_view s) { kv::CopyShort(to, s.data(), s.size()); }
     // Room for `n` more bytes at the end, not initialised; the buffer grows, never shrinks.
     char* Grow(size_t n)
     {

@@ -41,28 +41,25 @@ bool ListFiller::operator()(const RowCells& row)
 {
     if (row.count == 0)
         return true;
-    uint64_t cost = 0;
+    uint64_t cost = row.count * (kCellCost + 1);
     for (const Cell& cell : row)
-        cost += kCellCost + cell.size() + 1;
+        cost += cell.size();
     if (cost > m_budget || m_next == INT_MAX)
         return false;
     m_budget -= cost;
     const int item = m_next++;
-    m_list.InsertItem(item, Terminated(row[0], row.Plain(0)));
+    m_list.InsertItem(item, Text(row, 0));
     for (size_t sub = 1; sub < row.count; ++sub)
-        m_list.SetItemText(item, static_cast<int>(sub), Terminated(row[sub], row.Plain(sub)));
+        m_list.SetItemText(item, static_cast<int>(sub), Text(row, sub));
     return true;
 }
 
-// The cell as the list takes it, a C string. A cell that a zero byte ends already is handed
-// over as it is: the producer's own (a plain one is known to be, unlooked at), and a string of
-// the file whose zero byte lies in the file.
-// A string of the file cut short, at the limit or at the file's end, is copied into a buffer
-// that only grows (a string's assignment costs several times more than the few bytes of a cell).
-const char* ListFiller::Terminated(const Cell& cell, bool plain)
+// A cell not known to be plain: a string of the file whose zero byte lies in the file is
+// handed over as it is; one cut short, at the limit or at the file's end, is copied into a
+// buffer that only grows (a string's assignment costs several times more than the few bytes of
+// a cell).
+const char* ListFiller::Terminated(const Cell& cell)
 {
-    if (plain)
-        return cell.data();
     if (cell.empty())
         return "";
     if (EndsInZero(cell, m_file))

@@ -29,7 +29,10 @@ public:
     bool operator()(const RowCells& row);
 
 private:
-    const char* Terminated(const Cell& cell, bool plain);
+    // The cell as the list takes it, a C string. A cell that a zero byte ends already is handed
+    // over as it is: the producer's own, a plain one unlooked at.
+    const char* Text(const RowCells& row, size_t i) { return row.Plain(i) ? row[i].data() : Terminated(row[i]); }
+    [[gnu::noinline]] const char* Terminated(const Cell& cell);
 
     CListCtrl& m_list;
     const kv::ByteView& m_file;  // where a cell's text may lie in the file

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,75 @@ TEST(MfcDialog, AProgramsControlClassSeesTheMessagesAFrameworkClassPassesOn)
     // Its window's last message let the object go.
     EXPECT_EQ(watched.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(list), nullptr);
+}
+
+// A procedure the program puts in front of a list the framework's own class has subclassed.
+struct Watcher {
+    WNDPROC next = nullptr;
+    std::vector<std::pair<UINT, int>> seen;  // each cell message with its row
+};
+Watcher g_watcher;
+LRESULT CALLBACK WatchCells(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == LVM_INSERTITEMA)
+        g_watcher.seen.emplace_back(message, reinterpret_cast<const LVITEMA*>(lParam)->iItem);
+    if (message == LVM_SETITEMTEXTA)
+        g_watcher.seen.emplace_back(message, (int)wParam);
+    return CallWindowProcA(g_watcher.next, hWnd, message, wParam, lParam);
+}
+
+// The cell messages of a fill take a short way through the framework and the control when they
+// follow one another to one window; each still reaches whatever is in front, whichever window
+// was sent to last, and a window gone answers nothing.
+TEST(MfcDialog, EveryCellMessageOfAFillReachesAProcedureInFrontOfTheList)
+{
+    CTestDialog dialog;
+    RunModal(dialog, [&](HWND hDlg) {
+        const HWND list = dialog.m_list.m_hWnd;
+        g_watcher = Watcher{};
+        g_watcher.next = (WNDPROC)SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)&WatchCells);
+        ASSERT_EQ(g_watcher.next, &AfxWndProc);
+        dialog.m_list.InsertColumn(1, "Value");
+
+        // Rows appended in a run, and rows whose cells alternate with messages to other windows.
+        std::vector<std::pair<UINT, int>> expected;
+        for (int row = 3; row < 9; ++row) {
+            EXPECT_EQ(dialog.m_list.InsertItem(row, ("item" + std::to_string(row)).c_str()), row);
+            if (row % 2)
+                dialog.m_box.AddString("x");
+            EXPECT_TRUE(dialog.m_list.SetItemText(row, 1, ("value" + std::to_string(row)).c_str()));
+            if (row % 3 == 0)
+                SendMessageA(hDlg, WM_USER + 3, 0, 0);
+            expected.insert(expected.end(), {{LVM_INSERTITEMA, row}, {LVM_SETITEMTEXTA, row}});
+        }
+        EXPECT_FALSE(dialog.m_list.SetItemText(99, 1, "no such row"));
+        expected.emplace_back(LVM_SETITEMTEXTA, 99);
+        EXPECT_EQ(g_watcher.seen, expected);
+        for (int row = 3; row < 9; ++row) {
+            EXPECT_EQ(std::string(dialog.m_list.GetItemText(row, 0).GetString()), "item" + std::to_string(row));
+            EXPECT_EQ(std::string(dialog.m_list.GetItemText(row, 1).GetString()), "value" + std::to_string(row));
+        }
+
+        // The procedure taken out again: the cells go straight on, and the watcher sees none.
+        SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)g_watcher.next);
+        g_watcher.seen.clear();
+        EXPECT_TRUE(dialog.m_list.SetItemText(0, 1, "after"));
+        EXPECT_STREQ(dialog.m_list.GetItemText(0, 1).GetString(), "after");
+        EXPECT_TRUE(g_watcher.seen.empty());
+
+        // A list sent to last and then destroyed answers no cell message.
+        const HWND other = CreateWindowExA(0, "SysListView32", "", WS_CHILD | LVS_REPORT, 0, 0, 50, 50, hDlg, nullptr,
+                                           nullptr, nullptr);
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.pszText = const_cast<char*>("gone");
+        EXPECT_EQ(SendMessageA(other, LVM_INSERTITEMA, 0, (LPARAM)&item), 0);
+        EXPECT_EQ(SendMessageA(other, LVM_GETITEMCOUNT, 0, 0), 1);
+        DestroyWindow(other);
+        EXPECT_EQ(SendMessageA(other, LVM_INSERTITEMA, 0, (LPARAM)&item), 0);
+        EXPECT_EQ(SendMessageA(other, LVM_SETITEMTEXTA, 0, (LPARAM)&item), 0);
+        EXPECT_EQ(SendMessageA(other, LVM_GETITEMCOUNT, 0, 0), 0);
+    });
 }
 
 TEST(MfcDialog, ListBoxKeepsInsertionOrderAndReportsOnlyTheUsersSelection)

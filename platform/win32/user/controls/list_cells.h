@@ -16,17 +16,24 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/listcell.h"
+#include "platform/win32/short_copy.h"
 
 namespace kv::win {
 
 // The length in bytes of the first kv::kListCellChars characters of a zero-terminated string
 // in the program's code page.
+// A text longer than a cell shows is walked out of line.
+[[gnu::noinline]] inline size_t BytesShownOfLongText(std::string_view text)
+{
+    return BytesOfChars(text, kListCellChars);
+}
 inline size_t ShownTextLength(const char* text)
 {
     if (text == nullptr)
         return 0;
     // No more than two bytes a character.
-    return BytesOfChars(std::string_view(text, strnlen(text, 2 * kListCellChars)), kListCellChars);
+    const size_t bytes = strnlen(text, 2 * kListCellChars);
+    return bytes <= kListCellChars ? bytes : BytesShownOfLongText(std::string_view(text, bytes));
 }
 
 class ListCells {
@@ -53,7 +60,8 @@ public:
     void SetColumns(int columns, int insertedAt, int removedAt);
 
     // The first kListCellChars characters of `text` (nullptr: empty) become the cell's text.
-    void Set(int row, int col, const char* text)
+    // Inline where it is called: a list being filled sets one cell per message.
+    [[gnu::always_inline]] void Set(int row, int col, const char* text)
     {
         Cell& cell = At(row, col);
         const size_t length = ShownTextLength(text);
@@ -63,8 +71,7 @@ public:
             cell.text = Allocate(length);
             cell.room = (uint16_t)length;
         }
-        if (length != 0)
-            std::memcpy(cell.text, text, length);
+        CopyShort(cell.text, text, length);
         cell.length = (uint16_t)length;
         if (grows && m_garbage != 0)  // a list being filled replaces no text
             CompactIfWasteful();

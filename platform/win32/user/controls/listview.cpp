@@ -263,7 +263,8 @@ public:
     }
 
     static bool AlwaysAnswers(UINT msg) { return msg == LVM_SETITEMTEXTA || msg == LVM_INSERTITEMA; }
-    LRESULT Answer(UINT msg, WPARAM wParam, LPARAM lParam);
+    [[gnu::noinline]] LRESULT Answer(UINT msg, WPARAM wParam, LPARAM lParam);
+    [[gnu::noinline]] LRESULT InsertItem(const LVITEMA* item);  // LVM_INSERTITEMA
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
     [[gnu::noinline]] LRESULT OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 
@@ -499,7 +500,7 @@ private:
 
     QPoint ToClient(QPoint viewportPos) const { return viewport()->mapTo(this, viewportPos); }
     QPoint FromClient(QPoint clientPos) const { return viewport()->mapFrom(this, clientPos); }
-    void UpdateRow(int row)
+    [[gnu::noinline]] void UpdateRow(int row)
     {
         if (row >= 0)
             viewport()->update(QRect(0, RowTop(row), viewport()->width(), RowHeight()));
@@ -695,7 +696,7 @@ private:
         return at;
     }
 
-    bool SetText(int row, int sub, const char* text)
+    [[gnu::always_inline]] bool SetText(int row, int sub, const char* text)
     {
         if (row < 0 || row >= Rows() || sub < 0 || sub >= Cells().Columns())
             return false;
@@ -1343,11 +1344,18 @@ void ListView::keyPressEvent(QKeyEvent* e)
 }
 
 // The messages that fill a list, on a short path of their own: a program sends one per cell.
+// A row's cells after its first one are the most of them: their message is answered here in
+// one frame, the cell stored inline; the row's insertion is out of line.
 LRESULT ListView::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
     if (msg == LVM_SETITEMTEXTA)
         return item != nullptr && SetText((int)wParam, item->iSubItem, TextOf(item->pszText));
+    return InsertItem(item);
+}
+
+LRESULT ListView::InsertItem(const LVITEMA* item)
+{
     if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
         return -1;
     const int row = InsertItem(item->iItem, (item->mask & LVIF_TEXT) ? TextOf(item->pszText) : nullptr);
