@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/gdi.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/user.h"
@@ -150,6 +151,50 @@ LRESULT CALLBACK Subclass(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_SETTEXT)
         g_subclassedTexts.push_back(reinterpret_cast<const char*>(lParam));
     return CallWindowProcA(g_super, hWnd, msg, wParam, lParam);
+}
+
+// A child window lies at its own place added to its parents', down from the top-level
+// window's client area, as they are now: what ClientToScreen, ScreenToClient and GetWindowRect
+// say, and where its DC paints.
+TEST_F(Records, AGrandchildLiesWhereItsParentsPlacesAddUp)
+{
+    const HWND top = Make();
+    const HWND child = Make(top);
+    const HWND grandchild =
+        CreateWindowExA(0, kClass, "g", WS_CHILD | WS_VISIBLE, 3, 4, 20, 10, child, nullptr, nullptr, nullptr);
+    ASSERT_NE(grandchild, nullptr);
+    ShowWindow(top, SW_SHOWNA);
+    SetWindowPos(child, nullptr, 7, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    kv::testing::ProcessEvents();
+
+    POINT topOrigin{0, 0};
+    ClientToScreen(top, &topOrigin);
+    POINT origin{0, 0};
+    ClientToScreen(grandchild, &origin);
+    EXPECT_EQ(origin.x, topOrigin.x + 7 + 3);
+    EXPECT_EQ(origin.y, topOrigin.y + 5 + 4);
+    RECT rect{};
+    GetWindowRect(grandchild, &rect);
+    EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}),
+              std::vector<LONG>({origin.x, origin.y, origin.x + 20, origin.y + 10}));
+    POINT back = origin;
+    ScreenToClient(grandchild, &back);
+    EXPECT_EQ(std::make_pair(back.x, back.y), std::make_pair(LONG(0), LONG(0)));
+
+    const HDC dc = GetDC(grandchild);
+    ASSERT_NE(dc, nullptr);
+    const RECT all{0, 0, 20, 10};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(grandchild, dc);
+    kv::testing::ProcessEvents();
+    RECT topRect{};
+    GetWindowRect(top, &topRect);
+    const POINT corner{origin.x - topRect.left, origin.y - topRect.top};
+    EXPECT_EQ(kv::testing::ShownPixel(top, corner), RGB(0, 0, 0));
+    EXPECT_EQ(kv::testing::ShownPixel(top, POINT{corner.x + 19, corner.y + 9}), RGB(0, 0, 0));
+    EXPECT_NE(kv::testing::ShownPixel(top, POINT{corner.x - 1, corner.y}), RGB(0, 0, 0));
+    EXPECT_NE(kv::testing::ShownPixel(top, POINT{corner.x, corner.y - 1}), RGB(0, 0, 0));
+    DestroyWindow(top);
 }
 
 TEST_F(Records, ASubclassSeesMessagesFirstAndPassesThemOn)

@@ -192,7 +192,7 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterButtonClass()
 {
-    RegisterBuiltinClass(BuiltinClass{"BUTTON", &ButtonProc, &CreateButton});
+    RegisterControlClass(ControlClass{"BUTTON", &ButtonProc, &CreateButton});
 }
 
 LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code)

@@ -190,7 +190,7 @@ LRESULT CALLBACK EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterEditClass()
 {
-    RegisterBuiltinClass(BuiltinClass{"EDIT", &EditProc, &CreateEdit});
+    RegisterControlClass(ControlClass{"EDIT", &EditProc, &CreateEdit});
 }
 
 }  // namespace kv::win

@@ -10,6 +10,7 @@
 
 #include "platform/win32/commctl.h"
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 
 namespace kv::win {
 
@@ -26,7 +27,7 @@ struct AnswersSome<Widget, std::void_t<decltype(Widget::AlwaysAnswers(UINT()))>>
 template <class Widget>
 class WidgetClass {
 public:
-    static void Register(const char* name) { RegisterBuiltinClass(BuiltinClass{name, &Proc, &Create}); }
+    static void Register(const char* name) { RegisterControlClass(ControlClass{name, &Proc, &Create}); }
 
 private:
     struct State final : ControlState {

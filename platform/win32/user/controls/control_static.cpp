@@ -96,7 +96,7 @@ LRESULT SetImage(WindowRecord& rec, WPARAM type, HANDLE image)
     // grows its frame around it.
     if (!picture.isNull()) {
         if (rec.top) {
-            const QSize window = WindowSizeForClient(rec.style, rec.exStyle, picture.size());
+            const QSize window = ToQSize(WindowSizeForClient(rec.style, rec.exStyle, ToSIZE(picture.size())));
             SetWindowPos(rec.hwnd, nullptr, 0, 0, window.width(), window.height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         } else {
             label->resize(picture.size());
@@ -133,7 +133,7 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterStaticClass()
 {
-    RegisterBuiltinClass(BuiltinClass{"STATIC", &StaticProc, &CreateStatic});
+    RegisterControlClass(ControlClass{"STATIC", &StaticProc, &CreateStatic});
 }
 
 }  // namespace kv::win

@@ -92,8 +92,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     const DWORD exStyle = t->exStyle | ((t->style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     const RECT area = DialogUnitsToPixels(units, t->x, t->y, t->cx, t->cy);
     const SIZE client{area.right - area.left, area.bottom - area.top};
-    const QSize frame = WindowSizeForClient(style, exStyle, QSize(client.cx, client.cy));
-    const SIZE size = child ? client : SIZE{frame.width(), frame.height()};
+    const SIZE size = child ? client : WindowSizeForClient(style, exStyle, client);
     const POINT pos = DialogPosition(*t, POINT{area.left, area.top}, size, owner);
     const HWND dlg = CreateWindowExA(exStyle, kDialogClass, t->caption ? t->caption : "", style, pos.x, pos.y,
                                      size.cx, size.cy, child ? parent : owner, nullptr, inst,

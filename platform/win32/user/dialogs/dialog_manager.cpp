@@ -149,7 +149,7 @@ bool HandleDialogKey(HWND dialog, HWND focus, int vk, bool shift)
 
 void RegisterDialogClass()
 {
-    RegisterBuiltinClass(BuiltinClass{kDialogClass, &DefDlgProcA, nullptr});
+    RegisterBuiltinClass(BuiltinClass{kDialogClass, &DefDlgProcA});
 }
 
 }  // namespace kv::win

@@ -28,7 +28,8 @@ Target TargetOf(const DeviceContext& dc, const QRect& opaque)
         if (dc.kind == DeviceContext::Kind::Client) {
             RECT rc{};
             GetClientRect(dc.hwnd, &rc);
-            area = QRect(ClientOriginInTopLevel(dc.hwnd), QSize(rc.right - rc.left, rc.bottom - rc.top));
+            const POINT origin = ClientOriginInTopLevel(dc.hwnd);
+            area = QRect(origin.x, origin.y, rc.right - rc.left, rc.bottom - rc.top);
         } else {
             RECT window{}, topWindow{};
             GetWindowRect(dc.hwnd, &window);

@@ -18,6 +18,7 @@
 #include "platform/win32/commctl.h"
 #include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -79,7 +80,7 @@ public:
         QAccessible::State s;
         bool enabled = true;
         const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (!rec || CaptionButtonRect(*rec, m_hit, &enabled).isEmpty())
+        if (!rec || ToQRect(CaptionButtonRect(*rec, m_hit, &enabled)).isEmpty())
             s.invisible = true;
         s.disabled = !enabled;
         return s;
@@ -95,7 +96,7 @@ public:
     {
         bool enabled = false;
         const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (action != pressAction() || !rec || CaptionButtonRect(*rec, m_hit, &enabled).isEmpty() || !enabled)
+        if (action != pressAction() || !rec || ToQRect(CaptionButtonRect(*rec, m_hit, &enabled)).isEmpty() || !enabled)
             return;
         // Posted: the command may run a modal loop or an animation, which must not keep the
         // screen reader's request waiting.
@@ -109,7 +110,7 @@ private:
     QRect Rect() const
     {
         const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        return rec && m_frame ? CaptionButtonRect(*rec, m_hit) : QRect();
+        return rec && m_frame ? ToQRect(CaptionButtonRect(*rec, m_hit)) : QRect();
     }
 
     HWND m_hwnd;
@@ -182,7 +183,7 @@ private:
         if (!rec)
             return kids;
         for (size_t i = 0; i < kCaptionButtons.size(); ++i) {
-            if (CaptionButtonRect(*rec, kCaptionButtons[i].hit).isEmpty())
+            if (ToQRect(CaptionButtonRect(*rec, kCaptionButtons[i].hit)).isEmpty())
                 continue;
             if (!m_buttons[i]) {
                 auto* button = new CaptionButtonAccessible(m_hwnd, widget(), kCaptionButtons[i].hit,

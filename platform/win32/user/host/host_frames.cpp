@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -98,7 +99,7 @@ void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bo
     p.fillRect(bar, gradient);
 
     int textLeft = bar.left() + 3;
-    const QRect iconRect = CaptionIconRect(rec);
+    const QRect iconRect = ToQRect(CaptionIconRect(rec));
     if (!iconRect.isEmpty()) {
         const HICON icon = rec.top->smallIcon ? rec.top->smallIcon : rec.top->bigIcon ? rec.top->bigIcon : rec.classIcon;
         const QImage image = IconImage(icon, iconRect.width());
@@ -110,7 +111,7 @@ void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bo
     int textRight = bar.right() - 2;
     for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
         bool enabled = false;
-        const QRect button = CaptionButtonRect(rec, hit, &enabled);
+        const QRect button = ToQRect(CaptionButtonRect(rec, hit, &enabled));
         if (button.isEmpty())
             continue;
         DrawCaptionButton(p, button, hit, false, enabled, rec.style & WS_MAXIMIZE);
@@ -138,7 +139,7 @@ void QtHost::PaintNonClient(HWND hWnd, bool active)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect all(QPoint(0, 0), rec->widget->size());
     if (m.border >= 2) {
-        const QRect client = ClientRectInWindow(*rec);
+        const QRect client = ToQRect(ClientRectInWindow(*rec));
         const QRegion ring = QRegion(all) - QRegion(QRect(client.left(), m.border, client.width(),
                                                           all.height() - 2 * m.border));
         for (const QRect& r : ring)
@@ -151,7 +152,7 @@ void QtHost::PaintNonClient(HWND hWnd, bool active)
     if (m.caption)
         DrawCaption(p, *rec, m, active);
     p.end();
-    UpdateWindowSurface(hWnd, QRegion(all) - ClientRectInWindow(*rec));
+    UpdateWindowSurface(hWnd, QRegion(all) - ToQRect(ClientRectInWindow(*rec)));
 }
 
 void SettleCaptionTitle(HWND topLevel, const QRect& covered)
@@ -180,7 +181,7 @@ void QtHost::PaintCaptionButton(HWND hWnd, int hit, bool pressed)
     if (!surface || surface->surface.isNull())
         return;
     bool enabled = false;
-    const QRect button = CaptionButtonRect(*rec, hit, &enabled);
+    const QRect button = ToQRect(CaptionButtonRect(*rec, hit, &enabled));
     if (button.isEmpty())
         return;
     SettleCaptionTitle(hWnd);

@@ -10,27 +10,11 @@
 #include <QWindow>
 
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
-namespace {
-
-QWidget* WidgetOf(HWND hWnd)
-{
-    const WindowRecord* rec = FindWindowRecord(hWnd);
-    return rec ? rec->widget : nullptr;
-}
-
-// The offscreen platform stacks nothing (and says so on every raise), and has no pointer of its
-// own: the last mouse event tells where it is.
-bool Offscreen()
-{
-    static const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
-    return offscreen;
-}
-
-}  // namespace
 
 HWND QtHost::ActiveWindow()
 {

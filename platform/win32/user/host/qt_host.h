@@ -10,6 +10,20 @@ namespace kv::win {
 class QtHost final : public HostDriver {
 public:
     // ---- native windows: create, destroy, place, show, stack
+    bool CreateNativeWindow(HWND hWnd, const RECT& rect, bool control) override;
+    void DestroyNativeWindow(HWND hWnd) override;
+    std::function<bool()> WatchNativeWindow(HWND hWnd, std::function<void()> whenGone) override;
+    void ForgetWindow(HWND hWnd) override;
+    bool NativeWindowRect(HWND hWnd, RECT* rect) override;
+    void PlaceNativeWindow(HWND hWnd, const RECT& rect) override;
+    void LayOutFrame(HWND topLevel) override;
+    void ShowNativeWindow(HWND hWnd, bool show, bool activate) override;
+    void MinimizeNativeWindow(HWND topLevel, bool minimized) override;
+    void EnableNativeWindow(HWND child, bool enable) override;
+    void StackNativeWindow(HWND hWnd, HWND after) override;
+    void SetNativeTopMost(HWND topLevel, bool topMost) override;
+    void RepaintNativeControl(HWND hWnd) override;
+    void ClearSurface(HWND topLevel, const RECT& area) override;
 
     // ---- input, focus and activation (host_input.cpp)
     HWND ActiveWindow() override;

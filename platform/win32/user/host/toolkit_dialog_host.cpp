@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -61,7 +62,7 @@ void GiveFirstFocus(QDialog& dialog)
 
 void RegisterDialogHostClass()
 {
-    RegisterBuiltinClass(BuiltinClass{kHostClass, &HostProc, nullptr});
+    RegisterBuiltinClass(BuiltinClass{kHostClass, &HostProc});
 }
 
 int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption)
@@ -70,7 +71,7 @@ int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption)
     dialog.setWindowFlags(Qt::Widget);
     dialog.setSizeGripEnabled(false);  // the classic frame around it has a fixed size
     const QSize client = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
-    const QSize size = WindowSizeForClient(kHostStyle, kHostExStyle, client);
+    const QSize size = ToQSize(WindowSizeForClient(kHostStyle, kHostExStyle, ToSIZE(client)));
     const QPoint pos = CentredOver(top, size);
     const HWND host = CreateWindowExA(kHostExStyle, kHostClass, caption.c_str(), kHostStyle, pos.x(), pos.y(),
                                       size.width(), size.height(), top, nullptr, nullptr, nullptr);

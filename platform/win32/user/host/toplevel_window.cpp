@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/seams.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -263,7 +264,7 @@ protected:
         rec->top->reportedSize = ToSIZE(size());
         ResizeSurface(*rec);
         LayoutTopLevel(*rec);
-        const QSize client = ClientRectInWindow(*rec).size();
+        const QSize client = ToQRect(ClientRectInWindow(*rec)).size();
         SendMessageA(m_hwnd, WM_SIZE, IsIconic(m_hwnd) ? SIZE_MINIMIZED : IsZoomed(m_hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
                      MAKELPARAM(client.width(), client.height()));
         InvalidateWindow(m_hwnd, true, true, true);
@@ -415,27 +416,11 @@ QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient)
     return new MouseForwardingWidget(hWnd, parentClient);
 }
 
-QRect ClientRectInWindow(const WindowRecord& rec)
-{
-    const QSize size = rec.widget ? rec.widget->size() : QSize();
-    const FrameMetrics m = FrameMetricsOf(rec.style, rec.exStyle);
-    return QRect(m.border, m.border + m.caption, std::max(0, size.width() - 2 * m.border),
-                 std::max(0, size.height() - 2 * m.border - m.caption));
-}
-
-QPoint ClientOriginOnScreen(const WindowRecord& rec)
-{
-    const WindowRecord* top = FindWindowRecord(TopLevelOf(rec.hwnd));
-    if (!top || !top->widget)
-        return QPoint();
-    return top->widget->geometry().topLeft() + ClientOriginInTopLevel(rec.hwnd);
-}
-
 void LayoutTopLevel(WindowRecord& rec)
 {
     if (!rec.top || !rec.widget)
         return;
-    rec.client->setGeometry(ClientRectInWindow(rec));
+    rec.client->setGeometry(ToQRect(ClientRectInWindow(rec)));
     QWidget* overlay = SurfaceOf(rec)->overlay;
     overlay->setGeometry(rec.widget->rect());
     overlay->raise();
@@ -498,19 +483,6 @@ void ClearWindowSurface(HWND topLevel, const QRect& area)
     surface->shown -= area;
     if (surface->overlay && !cleared.isEmpty())
         surface->overlay->update(cleared);
-}
-
-QPoint ClientOriginInTopLevel(HWND hWnd)
-{
-    const WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec)
-        return QPoint();
-    if (rec->top)
-        return ClientRectInWindow(*rec).topLeft();
-    const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
-    if (!top || !top->widget || !rec->widget)
-        return QPoint();
-    return rec->widget->mapTo(top->widget, QPoint(0, 0));
 }
 
 }  // namespace kv::win

@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

@@ -44,7 +44,8 @@ InputTarget TargetOf(HWND hWnd, POINT client)
     if (!FindWindowRecord(hWnd) || !top || !top->widget || !top->widget->windowHandle())
         return target;
     target.window = top->widget->windowHandle();
-    target.local = ClientOriginInTopLevel(hWnd) + QPoint(client.x, client.y);
+    const POINT origin = ClientOriginInTopLevel(hWnd);
+    target.local = QPoint(origin.x + client.x, origin.y + client.y);
     target.global = top->widget->geometry().topLeft() + target.local;
     return target;
 }

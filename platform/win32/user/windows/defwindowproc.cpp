@@ -46,7 +46,10 @@ void StartButtonTracking(HWND hWnd, int hit)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
     bool enabled = false;
-    if (!rec || !rec->top || CaptionButtonRect(*rec, hit, &enabled).isEmpty() || !enabled)
+    if (!rec || !rec->top)
+        return;
+    const RECT button = CaptionButtonRect(*rec, hit, &enabled);
+    if (IsRectEmpty(&button) || !enabled)
         return;
     rec->top->tracking = TopLevelState::Tracking::Button;
     rec->top->trackedHit = hit;

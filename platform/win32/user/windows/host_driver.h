@@ -39,6 +39,50 @@ class HostDriver {
 public:
     // ---- native windows: create, destroy, place, show, stack
 
+    // Makes the native window of a new record (class, styles, parent and owner set): a child at
+    // `rect` in its parent's client area, hidden, disabled when its style says so; a top-level
+    // window's frame, client area and surface at `rect` on the screen, hidden. control: the
+    // client area is the class's own native control (RegisterControlClass); else a plain area
+    // whose mouse input goes to the window procedure. False when it could not be made.
+    virtual bool CreateNativeWindow(HWND hWnd, const RECT& rect, bool control) = 0;
+    // Hides the native window at once and frees it, its children's with it, when the toolkit's
+    // events next run; a mouse grab it holds is let go. The record may outlive it.
+    virtual void DestroyNativeWindow(HWND hWnd) = 0;
+    // Tells whether hWnd's native window still exists, also once the record has left the
+    // table; whenGone runs when it is freed. Empty for a window without one.
+    virtual std::function<bool()> WatchNativeWindow(HWND hWnd, std::function<void()> whenGone) = 0;
+    // The window's record leaves the table: whatever the host keeps by its handle goes.
+    virtual void ForgetWindow(HWND hWnd) = 0;
+    // The native window's rectangle: on the screen for a top-level window, in the parent's
+    // client area for a child. False when the window has none (the desktop's record).
+    virtual bool NativeWindowRect(HWND hWnd, RECT* rect) = 0;
+    // Moves and sizes the native window (coordinates as NativeWindowRect's). A top-level window
+    // without a sizing border tells the window manager that its size is fixed.
+    virtual void PlaceNativeWindow(HWND hWnd, const RECT& rect) = 0;
+    // After a top-level window's size or frame changed: its surface takes the window's size,
+    // its client area the place the frame leaves.
+    virtual void LayOutFrame(HWND topLevel) = 0;
+    // Shows or hides the native window. A top-level window about to show first tells the window
+    // manager what it must know by then; activate false: it shows without taking the activation.
+    virtual void ShowNativeWindow(HWND hWnd, bool show, bool activate) = 0;
+    // Minimises a top-level window (its client area hidden, the frame left on screen: there may
+    // be no task bar to take it), or brings it back.
+    virtual void MinimizeNativeWindow(HWND topLevel, bool minimized) = 0;
+    // A child window takes input or refuses it (a disabled top-level window only has its input
+    // dropped, which the input filter does).
+    virtual void EnableNativeWindow(HWND child, bool enable) = 0;
+    // Stacks the native window above its siblings (HWND_TOP), below them (HWND_BOTTOM) or
+    // right below the sibling `after`, where the platform stacks windows.
+    virtual void StackNativeWindow(HWND hWnd, HWND after) = 0;
+    // The window system keeps the top-level window above the others, or stops; a shown window
+    // stays shown.
+    virtual void SetNativeTopMost(HWND topLevel, bool topMost) = 0;
+    // Repaints a built-in control, which paints itself.
+    virtual void RepaintNativeControl(HWND hWnd) = 0;
+    // Makes `area` (window coordinates) of the top-level window's surface transparent, and shows
+    // the part of it that held paint.
+    virtual void ClearSurface(HWND topLevel, const RECT& area) = 0;
+
     // ---- input, focus and activation
     // The window whose native window the window system has active; nullptr for none of ours.
     virtual HWND ActiveWindow() = 0;

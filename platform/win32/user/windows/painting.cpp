@@ -2,9 +2,8 @@
 // WM_ERASEBKGND and WM_PAINT for the client area. The pass runs when the GUI thread has
 // nothing more urgent to do, as WM_PAINT comes last in a Windows message queue. The built-in
 // controls are toolkit widgets that paint themselves; they only get a repaint from the toolkit.
-#include <QPainter>
-
 #include "platform/win32/gdi.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -15,7 +14,7 @@ bool g_passQueued = false;
 bool PaintsThroughSurface(const WindowRecord& rec)
 {
     const WindowClass* cls = FindWindowClass(rec.className.c_str());
-    return !cls || !cls->createWidget;
+    return !cls || !cls->nativeControl;
 }
 
 void PayWhatIsOwed(HWND hWnd)
@@ -74,8 +73,7 @@ void InvalidateWindow(HWND hWnd, bool frame, bool client, bool erase)
     if (!rec)
         return;
     if (!PaintsThroughSurface(*rec)) {
-        if (rec->widget)
-            rec->widget->update();
+        Host().RepaintNativeControl(hWnd);
         return;
     }
     if (frame && IsTopLevel(*rec))
@@ -101,10 +99,14 @@ void PaintNow(HWND hWnd, bool children)
 
 void EraseClientArea(HWND hWnd)
 {
-    const WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->client)
+    RECT place{};
+    if (!FindWindowRecord(hWnd) || !Host().NativeWindowRect(hWnd, &place))
         return;
-    ClearWindowSurface(hWnd, QRect(ClientOriginInTopLevel(hWnd), rec->client->size()));
+    RECT area{};
+    GetClientRect(hWnd, &area);
+    const POINT origin = ClientOriginInTopLevel(hWnd);
+    OffsetRect(&area, origin.x, origin.y);
+    Host().ClearSurface(hWnd, area);
 }
 
 }  // namespace kv::win

@@ -35,7 +35,7 @@ void RegisterBuiltinClass(const BuiltinClass& cls)
     WindowClass wc;
     wc.name = cls.name;
     wc.proc = cls.proc;
-    wc.createWidget = cls.createWidget;
+    wc.nativeControl = cls.nativeControl;
     BuiltinClasses()[KeyOf(cls.name)] = wc;
 }
 

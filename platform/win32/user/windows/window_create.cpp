@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/startup.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -39,12 +40,8 @@ void DiscardWindow(HWND hWnd, bool sendNcDestroy)
     if (WindowRecord* parent = FindWindowRecord(rec->parent))
         parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), hWnd),
                                parent->children.end());
-    QWidget* widget = rec->widget;
-    if (widget) {
-        widget->hide();
-        widget->deleteLater();
-    }
-    RetireWindowRecord(hWnd, widget);
+    Host().DestroyNativeWindow(hWnd);
+    RetireWindowRecord(hWnd, hWnd);
 }
 
 // WM_DESTROY goes to a window before its children.
@@ -64,8 +61,8 @@ void SendDestroy(HWND hWnd)
 }
 
 // WM_NCDESTROY goes to a window after its children have gone; then its record is retired.
-// root: the widget that is deleted for the whole tree, which the records outlive.
-void FinishDestroy(HWND hWnd, QWidget* root)
+// root: the window whose native window goes for the whole tree, which the records outlive.
+void FinishDestroy(HWND hWnd, HWND root)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec)
@@ -78,15 +75,16 @@ void FinishDestroy(HWND hWnd, QWidget* root)
     if (!rec)
         return;
     KillWindowTimers(hWnd);
-    if (rec->widget && QWidget::mouseGrabber() == rec->widget)
-        rec->widget->releaseMouse();
     if (WindowRecord* parent = FindWindowRecord(rec->parent))
         parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), hWnd),
                                parent->children.end());
+    // Last of the tree: its native window goes with the children's.
+    if (hWnd == root)
+        Host().DestroyNativeWindow(hWnd);
     RetireWindowRecord(hWnd, root);
 }
 
-QRect DefaultTopLevelGeometry(int x, int y, int width, int height)
+RECT DefaultTopLevelGeometry(int x, int y, int width, int height)
 {
     if (x == CW_USEDEFAULT) {
         x = 40;
@@ -96,7 +94,7 @@ QRect DefaultTopLevelGeometry(int x, int y, int width, int height)
         width = 640;
         height = 480;
     }
-    return QRect(x, y, std::max(0, width), std::max(0, height));
+    return RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
 }
 
 }  // namespace
@@ -108,11 +106,10 @@ void DestroyAllWindowsSilently()
         if (!rec)
             continue;
         KillWindowTimers(hWnd);
-        QWidget* root = nullptr;
-        if (!rec->parent && rec->widget) {
-            root = rec->widget;
-            root->hide();
-            root->deleteLater();
+        HWND root = nullptr;
+        if (!rec->parent) {
+            root = hWnd;
+            Host().DestroyNativeWindow(hWnd);
         }
         RetireWindowRecord(hWnd, root);
     }
@@ -139,7 +136,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     const bool child = style & WS_CHILD;
     WindowRecord* parentRec = FindWindowRecord(parent);
-    if (child && (!parentRec || !parentRec->client))
+    RECT parentPlace{};
+    if (child && (!parentRec || !Host().NativeWindowRect(parent, &parentPlace)))
         return nullptr;
     const HWND owner = (!child && parentRec) ? TopLevelOf(parent) : nullptr;
 
@@ -158,26 +156,15 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     rec->extraBytes.assign(size_t(cls->windowExtra), 0);
 
     if (child) {
-        QWidget* widget = cls->createWidget ? cls->createWidget(*rec, parentRec->client)
-                                            : CreateChildWindowWidget(hWnd, parentRec->client);
-        if (!widget) {
+        if (!Host().CreateNativeWindow(hWnd, RECT{x, y, x + std::max(0, width), y + std::max(0, height)},
+                                       cls->nativeControl)) {
             RetireWindowRecord(hWnd, nullptr);
             return nullptr;
         }
-        rec->widget = rec->client = widget;
-        TagWidget(widget, hWnd);
-        widget->setGeometry(x, y, std::max(0, width), std::max(0, height));
-        widget->setVisible(false);
-        if (style & WS_DISABLED)
-            widget->setEnabled(false);
         parentRec->children.push_back(hWnd);
-    } else {
-        WindowRecord* ownerRec = FindWindowRecord(owner);
-        if (!CreateTopLevelWidgets(*rec, ownerRec ? ownerRec->widget : nullptr,
-                                   DefaultTopLevelGeometry(x, y, width, height), cls->createWidget)) {
-            DiscardWindow(hWnd, false);
-            return nullptr;
-        }
+    } else if (!Host().CreateNativeWindow(hWnd, DefaultTopLevelGeometry(x, y, width, height), cls->nativeControl)) {
+        DiscardWindow(hWnd, false);
+        return nullptr;
     }
 
     CREATESTRUCTA cs{param, inst, menuOrId, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
@@ -231,17 +218,13 @@ BOOL DestroyWindow(HWND hWnd)
     rec = FindWindowRecord(hWnd);
     if (!rec)
         return TRUE;
-    QWidget* root = rec->widget;
-    if (root)
-        root->hide();
+    Host().ShowNativeWindow(hWnd, false, false);
     rec->style &= ~WS_VISIBLE;
     if (wasActive)
         ActivateOwnerOf(hWnd);
 
     SendDestroy(hWnd);
-    FinishDestroy(hWnd, root);
-    if (root)
-        root->deleteLater();
+    FinishDestroy(hWnd, hWnd);
     return TRUE;
 }
 

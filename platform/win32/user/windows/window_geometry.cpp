@@ -1,16 +1,17 @@
 // Window positions and sizes: screen coordinates for top-level windows, the parent's client
 // coordinates for child windows. Moves and resizes send WM_MOVE and WM_SIZE, and a resized
 // window is repainted whole.
-#include <QGuiApplication>
+#include <algorithm>
 
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 namespace {
 
-QRect ScreenRect()
+RECT ScreenRect()
 {
-    return QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void SetTopMost(WindowRecord& rec, bool topMost)
@@ -21,40 +22,74 @@ void SetTopMost(WindowRecord& rec, bool topMost)
         rec.exStyle |= WS_EX_TOPMOST;
     else
         rec.exStyle &= ~DWORD(WS_EX_TOPMOST);
-    const bool visible = rec.widget->isVisible();
-    rec.widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (visible)
-        rec.widget->show();  // changing the flags hides a toolkit window
+    Host().SetNativeTopMost(rec.hwnd, topMost);
 }
 
 void ChangeZOrder(WindowRecord& rec, HWND after)
 {
-    if (!rec.widget)
-        return;
     if (after == HWND_TOPMOST || after == HWND_NOTOPMOST || after == HWND_TOP) {
         if (!rec.parent && after != HWND_TOP)
             SetTopMost(rec, after == HWND_TOPMOST);
-        if (rec.parent)
-            rec.widget->raise();
-        else
-            Host().Raise(rec.hwnd);
+        Host().StackNativeWindow(rec.hwnd, HWND_TOP);
     } else if (after == HWND_BOTTOM) {
-        if (rec.parent || QGuiApplication::platformName() != QStringLiteral("offscreen"))
-            rec.widget->lower();
-    } else if (const WindowRecord* other = FindWindowRecord(after); other && other->widget && rec.parent) {
-        rec.widget->stackUnder(other->widget);
+        Host().StackNativeWindow(rec.hwnd, HWND_BOTTOM);
+    } else if (FindWindowRecord(after) && rec.parent) {
+        Host().StackNativeWindow(rec.hwnd, after);
     }
     if (!rec.parent)
         RaiseTopMostWindows();
 }
 
+SIZE SizeOf(const RECT& r)
+{
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
 LPARAM ClientSizeParam(const WindowRecord& rec)
 {
-    const QSize size = rec.top ? ClientRectInWindow(rec).size() : rec.widget->size();
-    return MAKELPARAM(size.width(), size.height());
+    RECT window{};
+    Host().NativeWindowRect(rec.hwnd, &window);
+    const SIZE size = SizeOf(rec.top ? ClientRectInWindow(rec) : window);
+    return MAKELPARAM(size.cx, size.cy);
 }
 
 }  // namespace
+
+POINT ClientOriginInTopLevel(HWND hWnd)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return POINT{};
+    if (rec->top) {
+        const RECT client = ClientRectInWindow(*rec);
+        return POINT{client.left, client.top};
+    }
+    // A child window lies at its place in its parent's client area, which is the whole parent
+    // for a child, the client rectangle for the top-level window.
+    POINT origin{};
+    for (const WindowRecord* r = rec; r; r = FindWindowRecord(r->parent)) {
+        if (r->top) {
+            const RECT client = ClientRectInWindow(*r);
+            return POINT{origin.x + client.left, origin.y + client.top};
+        }
+        RECT place{};
+        if (!r->parent || !Host().NativeWindowRect(r->hwnd, &place))
+            break;
+        origin.x += place.left;
+        origin.y += place.top;
+    }
+    return POINT{};
+}
+
+POINT ClientOriginOnScreen(const WindowRecord& rec)
+{
+    RECT top{};
+    if (!Host().NativeWindowRect(TopLevelOf(rec.hwnd), &top))
+        return POINT{};
+    const POINT origin = ClientOriginInTopLevel(rec.hwnd);
+    return POINT{top.left + origin.x, top.top + origin.y};
+}
+
 }  // namespace kv::win
 
 using namespace kv::win;
@@ -64,12 +99,16 @@ BOOL GetWindowRect(HWND hWnd, LPRECT rect)
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !rect)
         return FALSE;
-    if (!rec->widget)
-        *rect = ToRECT(ScreenRect());
-    else if (rec->top)
-        *rect = ToRECT(rec->widget->geometry());
-    else
-        *rect = ToRECT(QRect(ClientOriginOnScreen(*rec), rec->widget->size()));
+    RECT window{};
+    if (!Host().NativeWindowRect(hWnd, &window)) {
+        *rect = ScreenRect();
+    } else if (rec->top) {
+        *rect = window;
+    } else {
+        const POINT origin = ClientOriginOnScreen(*rec);
+        const SIZE size = SizeOf(window);
+        *rect = RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+    }
     return TRUE;
 }
 
@@ -78,12 +117,13 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect)
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !rect)
         return FALSE;
-    QSize size = ScreenRect().size();
+    SIZE size = SizeOf(ScreenRect());
+    RECT window{};
     if (rec->top)
-        size = ClientRectInWindow(*rec).size();
-    else if (rec->widget)
-        size = rec->widget->size();
-    *rect = RECT{0, 0, size.width(), size.height()};
+        size = SizeOf(ClientRectInWindow(*rec));
+    else if (Host().NativeWindowRect(hWnd, &window))
+        size = SizeOf(window);
+    *rect = RECT{0, 0, size.cx, size.cy};
     return TRUE;
 }
 
@@ -92,9 +132,9 @@ BOOL ScreenToClient(HWND hWnd, LPPOINT pt)
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !pt)
         return FALSE;
-    const QPoint origin = rec->widget ? ClientOriginOnScreen(*rec) : QPoint();
-    pt->x -= origin.x();
-    pt->y -= origin.y();
+    const POINT origin = ClientOriginOnScreen(*rec);
+    pt->x -= origin.x;
+    pt->y -= origin.y;
     return TRUE;
 }
 
@@ -103,9 +143,9 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT pt)
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !pt)
         return FALSE;
-    const QPoint origin = rec->widget ? ClientOriginOnScreen(*rec) : QPoint();
-    pt->x += origin.x();
-    pt->y += origin.y();
+    const POINT origin = ClientOriginOnScreen(*rec);
+    pt->x += origin.x;
+    pt->y += origin.y;
     return TRUE;
 }
 
@@ -117,33 +157,27 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint)
 BOOL SetWindowPos(HWND hWnd, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    RECT old{};
+    if (!rec || !Host().NativeWindowRect(hWnd, &old))
         return FALSE;
-    QWidget* widget = rec->widget;
-    const QRect old = widget->geometry();
-    const QPoint pos = (flags & SWP_NOMOVE) ? old.topLeft() : QPoint(x, y);
-    const QSize size = (flags & SWP_NOSIZE) ? old.size() : QSize(std::max(0, cx), std::max(0, cy));
-    const bool moved = pos != old.topLeft();
-    const bool resized = size != old.size();
+    const SIZE oldSize = SizeOf(old);
+    const POINT pos = (flags & SWP_NOMOVE) ? POINT{old.left, old.top} : POINT{x, y};
+    const SIZE size = (flags & SWP_NOSIZE) ? oldSize : SIZE{std::max(0, cx), std::max(0, cy)};
+    const bool moved = pos.x != old.left || pos.y != old.top;
+    const bool resized = size.cx != oldSize.cx || size.cy != oldSize.cy;
 
     if (!(flags & SWP_NOZORDER))
         ChangeZOrder(*rec, after);
     if (rec->top) {
-        rec->top->reportedPos = POINT{pos.x(), pos.y()};
-        rec->top->reportedSize = SIZE{size.width(), size.height()};
+        rec->top->reportedPos = pos;
+        rec->top->reportedSize = size;
     }
-    if (moved || resized) {
-        if (rec->top)
-            SetTopLevelGeometry(*rec, QRect(pos, size));
-        else
-            widget->setGeometry(QRect(pos, size));
-    }
-    if (rec->top && (resized || (flags & SWP_FRAMECHANGED))) {
-        ResizeSurface(*rec);
-        LayoutTopLevel(*rec);
-    }
+    if (moved || resized)
+        Host().PlaceNativeWindow(hWnd, RECT{pos.x, pos.y, pos.x + size.cx, pos.y + size.cy});
+    if (rec->top && (resized || (flags & SWP_FRAMECHANGED)))
+        Host().LayOutFrame(hWnd);
     if (moved) {
-        const QPoint origin = rec->top ? ClientOriginOnScreen(*rec) : pos;
+        const POINT origin = rec->top ? ClientOriginOnScreen(*rec) : pos;
         SendMessageA(hWnd, WM_MOVE, 0, PointToLParam(origin));
     }
     rec = FindWindowRecord(hWnd);

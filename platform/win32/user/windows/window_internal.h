@@ -81,23 +81,22 @@ inline WindowRecord* FindWindowRecord(HWND hWnd)
     return FindWindowRecordInTable(hWnd);
 }
 
-// A built-in window class. createWidget builds the control's Qt widget as a child of
-// parentClient: the parent's client widget for a child window, which the window manager then
-// gives its geometry, visibility and enabled state from the CreateWindowEx arguments and styles;
-// the frame of a top-level window, where it becomes the client area.
+// A built-in window class. A native control's class (a button, an edit, a list) is made and
+// painted by the host, which registers it (RegisterControlClass); the others, as the dialog
+// class, paint through the window manager as a program's class does.
 struct BuiltinClass {
     const char* name;
     WNDPROC proc;
-    QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient);
+    bool nativeControl = false;
 };
 void RegisterBuiltinClass(const BuiltinClass& cls);
 
 // ---- between the window manager and GDI
 // The top-level window that holds hWnd (hWnd itself for a top-level window).
 HWND TopLevelOf(HWND hWnd);
-// Where the client area of hWnd lies in its top-level window's coordinates. A child control's
-// client area is its whole widget.
-QPoint ClientOriginInTopLevel(HWND hWnd);
+// Where the client area of hWnd lies in its top-level window's coordinates. A child window's
+// client area is the whole window.
+POINT ClientOriginInTopLevel(HWND hWnd);
 // The font a dialog template asks for (face in the program's code page, point size, weight,
 // italic), with the face substituted by an installed one.
 HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/win32/startup.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -29,8 +30,8 @@ void ChangeStyle(WindowRecord& rec, int which, DWORD value)
     DWORD& field = which == GWL_STYLE ? rec.style : rec.exStyle;
     STYLESTRUCT change{field, value};
     field = value;
-    if (which == GWL_STYLE && rec.parent && rec.widget && ((change.styleOld ^ value) & WS_DISABLED))
-        rec.widget->setEnabled(!(value & WS_DISABLED));
+    if (which == GWL_STYLE && rec.parent && ((change.styleOld ^ value) & WS_DISABLED))
+        Host().EnableNativeWindow(rec.hwnd, !(value & WS_DISABLED));
     const HWND hWnd = rec.hwnd;
     SendMessageA(hWnd, WM_STYLECHANGED, WPARAM(which), LPARAM(&change));
 }

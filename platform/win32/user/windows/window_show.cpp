@@ -1,10 +1,8 @@
 // Showing, hiding, minimising, maximising and disabling windows. A minimised window keeps its
 // place on screen (there may be no window manager or task bar to take it): its controls are
 // hidden and its client area is the program's to paint, as a minimised window's icon once was.
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "platform/win32/startup.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -27,8 +25,8 @@ void SendSize(HWND hWnd, WPARAM kind)
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec || !rec->top)
         return;
-    const QSize client = ClientRectInWindow(*rec).size();
-    SendMessageA(hWnd, WM_SIZE, kind, MAKELPARAM(client.width(), client.height()));
+    const RECT client = ClientRectInWindow(*rec);
+    SendMessageA(hWnd, WM_SIZE, kind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
 }
 
 void Minimize(WindowRecord& rec)
@@ -37,10 +35,8 @@ void Minimize(WindowRecord& rec)
         return;
     const HWND hWnd = rec.hwnd;
     rec.style |= WS_MINIMIZE | WS_VISIBLE;
-    rec.client->hide();
-    rec.widget->setWindowState(rec.widget->windowState() | Qt::WindowMinimized);
-    TellWindowManagerBeforeShow(rec);
-    rec.widget->show();
+    Host().MinimizeNativeWindow(hWnd, true);
+    Host().ShowNativeWindow(hWnd, true, true);
     EraseClientArea(hWnd);
     SendSize(hWnd, SIZE_MINIMIZED);
     PaintShownWindow(hWnd);
@@ -51,8 +47,7 @@ void Restore(WindowRecord& rec)
     const HWND hWnd = rec.hwnd;
     if (rec.style & WS_MINIMIZE) {
         rec.style &= ~DWORD(WS_MINIMIZE);
-        rec.widget->setWindowState(rec.widget->windowState() & ~Qt::WindowMinimized);
-        rec.client->show();
+        Host().MinimizeNativeWindow(hWnd, false);
         EraseClientArea(hWnd);
         SendSize(hWnd, (rec.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED);
         PaintShownWindow(hWnd);
@@ -72,9 +67,9 @@ void Maximize(WindowRecord& rec)
         return;
     GetWindowRect(rec.hwnd, &rec.top->normalGeometry);
     rec.style |= WS_MAXIMIZE;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : rec.widget->geometry();
-    SetWindowPos(rec.hwnd, nullptr, area.x(), area.y(), area.width(), area.height(),
+    RECT area = rec.top->normalGeometry;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    SetWindowPos(rec.hwnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -87,15 +82,16 @@ BOOL ShowChild(WindowRecord& rec, int cmd)
         return wasVisible;
     SendMessageA(hWnd, WM_SHOWWINDOW, show, 0);
     WindowRecord* r = FindWindowRecord(hWnd);
-    if (!r || !r->widget)
+    RECT place{};
+    if (!r || !Host().NativeWindowRect(hWnd, &place))
         return wasVisible;
     if (show) {
         r->style |= WS_VISIBLE;
-        r->widget->show();
+        Host().ShowNativeWindow(hWnd, true, true);
         InvalidateWindow(hWnd, false, true, true);
     } else {
         r->style &= ~DWORD(WS_VISIBLE);
-        r->widget->hide();
+        Host().ShowNativeWindow(hWnd, false, false);
     }
     return wasVisible;
 }
@@ -106,7 +102,7 @@ void RaiseTopMostWindows()
 {
     for (HWND hWnd : TopLevelWindows()) {
         const WindowRecord* rec = FindWindowRecord(hWnd);
-        if (rec && rec->widget && (rec->exStyle & WS_EX_TOPMOST) && rec->widget->isVisible())
+        if (rec && (rec->exStyle & WS_EX_TOPMOST) && (rec->style & WS_VISIBLE))
             Host().Raise(hWnd);
     }
 }
@@ -120,7 +116,8 @@ BOOL ShowWindow(HWND hWnd, int cmd)
     if (!kv::IsGuiThread())
         return BOOL(RunOnGuiThread([=] { return LRESULT(ShowWindow(hWnd, cmd)); }));
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    RECT place{};
+    if (!rec || !Host().NativeWindowRect(hWnd, &place))
         return FALSE;
     if (!rec->top)
         return ShowChild(*rec, cmd);
@@ -135,7 +132,7 @@ BOOL ShowWindow(HWND hWnd, int cmd)
             return TRUE;
         const bool wasActive = GetActiveWindow() == hWnd;
         rec->style &= ~DWORD(WS_VISIBLE);
-        rec->widget->hide();
+        Host().ShowNativeWindow(hWnd, false, false);
         if (wasActive)
             ActivateOwnerOf(hWnd);
         return TRUE;
@@ -169,11 +166,7 @@ BOOL ShowWindow(HWND hWnd, int cmd)
         return wasVisible;
     if (!(rec->style & WS_VISIBLE)) {
         rec->style |= WS_VISIBLE;
-        if (cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE)
-            rec->widget->setAttribute(Qt::WA_ShowWithoutActivating);
-        TellWindowManagerBeforeShow(*rec);
-        rec->widget->show();
-        rec->widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        Host().ShowNativeWindow(hWnd, true, cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE);
         PaintShownWindow(hWnd);
     }
     if (cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE)
@@ -224,8 +217,8 @@ BOOL EnableWindow(HWND hWnd, BOOL enable)
         rec->style |= WS_DISABLED;
     // A disabled top-level window only stops taking input (the input filter drops it): it is
     // not greyed, and the windows it owns stay usable.
-    if (!rec->top && rec->widget)
-        rec->widget->setEnabled(enable);
+    if (!rec->top)
+        Host().EnableNativeWindow(hWnd, enable);
     SendMessageA(hWnd, WM_ENABLE, enable, 0);
     return wasDisabled;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/win32/startup.h"
-#include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/seams.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -26,7 +26,7 @@ struct Slot {
 };
 struct Retired {
     std::unique_ptr<WindowRecord> rec;
-    std::function<bool()> alive;  // its widgets still exist
+    std::function<bool()> alive;  // its native window still exists
 };
 
 struct WindowTable {
@@ -122,17 +122,19 @@ WindowRecord* NewWindowRecord()
     return slot.rec.get();
 }
 
-void RetireWindowRecord(HWND hWnd, QObject* lifetime)
+void RetireWindowRecord(HWND hWnd, HWND lifetime)
 {
     Slot* slot = SlotOf(hWnd);
     if (!slot)
         return;
     WindowTable& table = Table();
+    // Asked while the window of lifetime (hWnd itself, at the latest) is still on the table.
+    std::function<bool()> alive = lifetime ? Host().WatchNativeWindow(lifetime, [] { QueueSweep(); }) : nullptr;
     slot->rec->destroyed = true;
-    ForgetOutlineText(hWnd);
+    Host().ForgetWindow(hWnd);
     if (g_lastFoundRecord.rec == slot->rec.get())
         g_lastFoundRecord = LastFoundRecord{};
-    table.retired.push_back(Retired{std::move(slot->rec), WatchLifetime(lifetime, [] { QueueSweep(); })});
+    table.retired.push_back(Retired{std::move(slot->rec), std::move(alive)});
     slot->generation = uint16_t(slot->generation + 1 == 0 ? 1 : slot->generation + 1);
     table.freeSlots.insert(table.freeSlots.begin(), size_t(slot - table.entries.data()));  // reused last
     QueueSweep();

@@ -41,9 +41,9 @@ void ApplyClassicLook();
 // A new record in the table with a fresh handle; nullptr when the table is full.
 WindowRecord* NewWindowRecord();
 // Takes the record off the table: its handle goes stale at once. The record itself is freed
-// once `lifetime` (the widget it belonged to, if any) is gone, so nothing still drawing or
-// notifying from that widget sees freed memory.
-void RetireWindowRecord(HWND hWnd, QObject* lifetime);
+// once the native window of `lifetime` (hWnd's own or its top's, if any) is gone, so nothing
+// still drawing or notifying from that native window sees freed memory.
+void RetireWindowRecord(HWND hWnd, HWND lifetime);
 // Frees the retired records whose widgets are gone.
 void SweepRetiredRecords();
 // Top-level windows in creation order.
@@ -61,7 +61,7 @@ struct WindowClass {
     WNDPROC proc = nullptr;
     HICON icon = nullptr;
     int windowExtra = 0;
-    QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient) = nullptr;
+    bool nativeControl = false;  // a built-in control, which the host makes and paints
 };
 const WindowClass* FindWindowClass(const char* name);
 // The dialog class "#32770" (dialog_manager.cpp).
@@ -84,30 +84,10 @@ struct TopLevelState {
     bool trackedPressed = false;
     POINT grabOffset{};          // cursor minus window position during a move
 };
-// The frame, the client area and the surface of a new top-level window. createControl, when
-// given, builds the client area as a built-in class's control (a top-level button or list);
-// false when it could not.
-bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry,
-                           QWidget* (*createControl)(WindowRecord& rec, QWidget* frame));
-// Moves and sizes a top-level window's frame; the window manager learns the size limits its
-// style sets.
-void SetTopLevelGeometry(WindowRecord& rec, const QRect& geometry);
-// Right before a top-level window is shown: what a window manager must know of it by then that
-// the toolkit does not tell (window_manager_hints.cpp; nothing without an X11 display).
-void TellWindowManagerBeforeShow(const WindowRecord& rec);
-// The widget of a child window of a program's class: its mouse input becomes messages.
-QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient);
-// Places the client area and the overlay after a size or style change.
-void LayoutTopLevel(WindowRecord& rec);
 // The client area in window coordinates.
-QRect ClientRectInWindow(const WindowRecord& rec);
+RECT ClientRectInWindow(const WindowRecord& rec);
 // The screen position of the client area's origin.
-QPoint ClientOriginOnScreen(const WindowRecord& rec);
-// Brings the surface to the window's size after a resize (the content is repainted).
-void ResizeSurface(WindowRecord& rec);
-// Makes `area` of the top-level window's surface (window coordinates) transparent, and shows
-// the part of it that held paint.
-void ClearWindowSurface(HWND topLevel, const QRect& area);
+POINT ClientOriginOnScreen(const WindowRecord& rec);
 
 // ---- the non-client area (nonclient.cpp, system_menu.cpp)
 struct FrameMetrics {
@@ -116,13 +96,13 @@ struct FrameMetrics {
 };
 FrameMetrics FrameMetricsOf(DWORD style, DWORD exStyle);
 // The window rectangle that holds a client area of the given size.
-QSize WindowSizeForClient(DWORD style, DWORD exStyle, QSize client);
+SIZE WindowSizeForClient(DWORD style, DWORD exStyle, SIZE client);
 LRESULT NonClientHitTest(const WindowRecord& rec, POINT screen);
 // A system button's rectangle (HTCLOSE, HTMAXBUTTON, HTMINBUTTON) in window coordinates; empty
 // when the window has no such button. enabled tells whether it acts.
-QRect CaptionButtonRect(const WindowRecord& rec, int hit, bool* enabled = nullptr);
+RECT CaptionButtonRect(const WindowRecord& rec, int hit, bool* enabled = nullptr);
 // Where the caption's small icon goes, in window coordinates; empty when it shows none.
-QRect CaptionIconRect(const WindowRecord& rec);
+RECT CaptionIconRect(const WindowRecord& rec);
 // The window menu of hWnd's top-level window at a screen point; the chosen item is sent as
 // WM_SYSCOMMAND (system_menu.cpp). Its place when opened from the keyboard or the icon.
 void TrackSystemMenu(HWND hWnd, POINT screen);
@@ -220,5 +200,6 @@ void DestroyAllWindowsSilently();
 // Rectangles and points between Win32 and Qt.
 inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 inline LPARAM PointToLParam(QPoint p) { return MAKELPARAM(p.x(), p.y()); }
+inline LPARAM PointToLParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 
 }  // namespace kv::win

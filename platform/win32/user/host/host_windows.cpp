@@ -1,0 +1,205 @@
+// Native windows over the toolkit's widgets: making, freeing, placing, showing and stacking
+// them for the window manager, and the built-in controls' widget factories.
+#include <QGuiApplication>
+#include <map>
+
+#include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/host/host_windows.h"
+#include "platform/win32/user/host/qt_host.h"
+
+namespace kv::win {
+namespace {
+
+using ControlFactory = QWidget* (*)(WindowRecord& rec, QWidget* parentClient);
+
+std::map<std::string, ControlFactory>& ControlFactories()
+{
+    static std::map<std::string, ControlFactory> factories;
+    return factories;
+}
+
+// By the name the class was registered with, which a window of the class carries.
+ControlFactory FactoryOf(const std::string& className)
+{
+    const auto it = ControlFactories().find(className);
+    return it == ControlFactories().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+QWidget* WidgetOf(HWND hWnd)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    return rec ? rec->widget : nullptr;
+}
+
+bool Offscreen()
+{
+    static const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    return offscreen;
+}
+
+void RegisterControlClass(const ControlClass& cls)
+{
+    ControlFactories()[cls.name] = cls.createWidget;
+    RegisterBuiltinClass(BuiltinClass{cls.name, cls.proc, true});
+}
+
+bool QtHost::CreateNativeWindow(HWND hWnd, const RECT& rect, bool control)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec)
+        return false;
+    const ControlFactory factory = control ? FactoryOf(rec->className) : nullptr;
+    if (!rec->parent) {
+        return CreateTopLevelWidgets(*rec, WidgetOf(rec->owner), ToQRect(rect), factory);
+    }
+    const WindowRecord* parent = FindWindowRecord(rec->parent);
+    if (!parent || !parent->client)
+        return false;
+    QWidget* widget = factory ? factory(*rec, parent->client) : CreateChildWindowWidget(hWnd, parent->client);
+    if (!widget)
+        return false;
+    rec->widget = rec->client = widget;
+    TagWidget(widget, hWnd);
+    widget->setGeometry(ToQRect(rect));
+    widget->setVisible(false);
+    if (rec->style & WS_DISABLED)
+        widget->setEnabled(false);
+    return true;
+}
+
+void QtHost::DestroyNativeWindow(HWND hWnd)
+{
+    QWidget* widget = WidgetOf(hWnd);
+    if (!widget)
+        return;
+    if (QWidget* grabber = QWidget::mouseGrabber(); grabber && (grabber == widget || widget->isAncestorOf(grabber)))
+        grabber->releaseMouse();
+    widget->hide();
+    widget->deleteLater();
+}
+
+std::function<bool()> QtHost::WatchNativeWindow(HWND hWnd, std::function<void()> whenGone)
+{
+    return WatchLifetime(WidgetOf(hWnd), std::move(whenGone));
+}
+
+void QtHost::ForgetWindow(HWND hWnd)
+{
+    ForgetOutlineText(hWnd);
+}
+
+bool QtHost::NativeWindowRect(HWND hWnd, RECT* rect)
+{
+    const QWidget* widget = WidgetOf(hWnd);
+    if (!widget)
+        return false;
+    *rect = ToRECT(widget->geometry());
+    return true;
+}
+
+void QtHost::PlaceNativeWindow(HWND hWnd, const RECT& rect)
+{
+    WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->widget)
+        return;
+    if (rec->top)
+        SetTopLevelGeometry(*rec, ToQRect(rect));
+    else
+        rec->widget->setGeometry(ToQRect(rect));
+}
+
+void QtHost::LayOutFrame(HWND topLevel)
+{
+    WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec)
+        return;
+    ResizeSurface(*rec);
+    LayoutTopLevel(*rec);
+}
+
+void QtHost::ShowNativeWindow(HWND hWnd, bool show, bool activate)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->widget)
+        return;
+    QWidget* widget = rec->widget;
+    if (!show) {
+        widget->hide();
+        return;
+    }
+    if (!rec->top) {
+        widget->show();
+        return;
+    }
+    if (!activate)
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    TellWindowManagerBeforeShow(*rec);
+    widget->show();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void QtHost::MinimizeNativeWindow(HWND topLevel, bool minimized)
+{
+    const WindowRecord* rec = FindWindowRecord(topLevel);
+    if (!rec || !rec->widget || !rec->client)
+        return;
+    QWidget* frame = rec->widget;
+    if (minimized) {
+        rec->client->hide();
+        frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+    } else {
+        frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+        rec->client->show();
+    }
+}
+
+void QtHost::EnableNativeWindow(HWND child, bool enable)
+{
+    if (QWidget* widget = WidgetOf(child))
+        widget->setEnabled(enable);
+}
+
+void QtHost::StackNativeWindow(HWND hWnd, HWND after)
+{
+    const WindowRecord* rec = FindWindowRecord(hWnd);
+    if (!rec || !rec->widget)
+        return;
+    QWidget* widget = rec->widget;
+    if (after == HWND_TOP) {
+        if (rec->parent)
+            widget->raise();
+        else
+            Raise(hWnd);
+    } else if (after == HWND_BOTTOM) {
+        if (rec->parent || !Offscreen())
+            widget->lower();
+    } else if (QWidget* other = WidgetOf(after); other && rec->parent) {
+        widget->stackUnder(other);
+    }
+}
+
+void QtHost::SetNativeTopMost(HWND topLevel, bool topMost)
+{
+    QWidget* frame = WidgetOf(topLevel);
+    if (!frame)
+        return;
+    const bool visible = frame->isVisible();
+    frame->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible)
+        frame->show();  // changing the flags hides a toolkit window
+}
+
+void QtHost::RepaintNativeControl(HWND hWnd)
+{
+    if (QWidget* widget = WidgetOf(hWnd))
+        widget->update();
+}
+
+void QtHost::ClearSurface(HWND topLevel, const RECT& area)
+{
+    ClearWindowSurface(topLevel, ToQRect(area));
+}
+
+}  // namespace kv::win
