@@ -27,16 +27,15 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 // Over a visible owner, else in the middle of its monitor's work area, and wholly on that.
-QPoint CentredOver(HWND owner, QSize size)
+POINT CentredOver(HWND owner, SIZE size)
 {
     const RECT workArea = WorkAreaOfMonitor(owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST) : nullptr);
     RECT area = workArea;
     if (owner && IsWindowVisible(owner))
         GetWindowRect(owner, &area);
-    const LONG x = area.left + (area.right - area.left - size.width()) / 2;
-    const LONG y = area.top + (area.bottom - area.top - size.height()) / 2;
-    const POINT kept = KeptOnWorkArea(RECT{x, y, x + size.width(), y + size.height()}, workArea);
-    return QPoint(kept.x, kept.y);
+    const LONG x = area.left + (area.right - area.left - size.cx) / 2;
+    const LONG y = area.top + (area.bottom - area.top - size.cy) / 2;
+    return KeptOnWorkArea(RECT{x, y, x + size.cx, y + size.cy}, workArea);
 }
 
 // The default button has the focus, as in a message box; else the first control that takes it.
@@ -71,10 +70,10 @@ int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption)
     dialog.setWindowFlags(Qt::Widget);
     dialog.setSizeGripEnabled(false);  // the classic frame around it has a fixed size
     const QSize client = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
-    const QSize size = ToQSize(WindowSizeForClient(kHostStyle, kHostExStyle, ToSIZE(client)));
-    const QPoint pos = CentredOver(top, size);
-    const HWND host = CreateWindowExA(kHostExStyle, kHostClass, caption.c_str(), kHostStyle, pos.x(), pos.y(),
-                                      size.width(), size.height(), top, nullptr, nullptr, nullptr);
+    const SIZE size = WindowSizeForClient(kHostStyle, kHostExStyle, ToSIZE(client));
+    const POINT pos = CentredOver(top, size);
+    const HWND host = CreateWindowExA(kHostExStyle, kHostClass, caption.c_str(), kHostStyle, pos.x, pos.y, size.cx,
+                                      size.cy, top, nullptr, nullptr, nullptr);
     WindowRecord* rec = FindWindowRecord(host);
     if (!rec)
         return QDialog::Rejected;
