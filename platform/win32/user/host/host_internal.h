@@ -11,11 +11,14 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/win32/user/windows/window_internal.h"
+
+class QObject;
 
 namespace kv::win {
 
@@ -94,12 +97,20 @@ int VirtualKeyOf(int qtKey);
 int QtKeyOf(int vk);
 // Lets the toolkit free the widgets it was asked to delete, when no event loop runs.
 void DeleteLaterAtTopLevel();
-// The innermost window of ours that holds the widget, looking no further than its Qt window.
+// Marks a widget as (part of) the window hWnd, and the innermost window of ours that holds a
+// widget, looking no further than its Qt window.
+void TagWidget(QWidget* widget, HWND hWnd);
 HWND WindowOfWidget(const QWidget* widget);
+// Tells whether the object still exists; whenGone runs once it is destroyed. Empty for none.
+std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone);
 
 // ---- the classic look (classic_look.cpp)
 // A system colour (GetSysColor) as the toolkit's colour.
 QColor SystemColor(int index);
+
+// ---- rectangles and points between Win32 and the toolkit
+inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline LPARAM PointToLParam(QPoint p) { return MAKELPARAM(p.x(), p.y()); }
 
 // ---- text between the program's code page and the toolkit
 QString ToQt(std::string_view ansi);

@@ -1,9 +1,6 @@
 // Inside the window manager only: what its files share beyond window_internal.h.
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,12 +131,6 @@ bool QuitPending();
 // its first modal loop, so that the messages call no one above them.
 void EndModalLoopsOnQuit(void (*endAll)());
 
-// ---- the toolkit's events and widgets (host/toolkit_events.cpp)
-// Tells whether the object still exists; whenGone runs once it is destroyed. Empty for none.
-std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenGone);
-// Marks a widget as (part of) the window hWnd.
-void TagWidget(QWidget* widget, HWND hWnd);
-
 // ---- window states (window_show.cpp, window_activation.cpp)
 void ActivateWindow(HWND topLevel);
 // The toolkit reported an activation change: a pending activation has been carried out.
@@ -197,9 +188,7 @@ void KillAllTimers();
 // ---- destruction at shutdown (window_create.cpp)
 void DestroyAllWindowsSilently();
 
-// Rectangles and points between Win32 and Qt.
-inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-inline LPARAM PointToLParam(QPoint p) { return MAKELPARAM(p.x(), p.y()); }
+// A point as a mouse message's LPARAM.
 inline LPARAM PointToLParam(POINT p) { return MAKELPARAM(p.x, p.y); }
 
 }  // namespace kv::win
