@@ -5,7 +5,8 @@
 // implements the interface and installs it when the GUI side starts.
 //
 // Calls are keyed by HWND, as a window manager's driver is: the host finds its own native
-// window for the record itself. Every call runs on the GUI thread.
+// window for the record itself. Every call runs on the GUI thread, except the two that say
+// they may come from any thread.
 #pragma once
 
 #include <functional>
