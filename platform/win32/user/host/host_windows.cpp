@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <map>
 
+#include "platform/win32/gdi.h"
+
 #include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/qt_host.h"
@@ -200,6 +202,16 @@ void QtHost::RepaintNativeControl(HWND hWnd)
 void QtHost::ClearSurface(HWND topLevel, const RECT& area)
 {
     ClearWindowSurface(topLevel, ToQRect(area));
+}
+
+HDC QtHost::OpenClientDC(HWND hWnd)
+{
+    return GetDC(hWnd);
+}
+
+void QtHost::CloseClientDC(HWND hWnd, HDC dc)
+{
+    ReleaseDC(hWnd, dc);
 }
 
 }  // namespace kv::win

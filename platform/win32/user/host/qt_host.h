@@ -24,6 +24,8 @@ public:
     void SetNativeTopMost(HWND topLevel, bool topMost) override;
     void RepaintNativeControl(HWND hWnd) override;
     void ClearSurface(HWND topLevel, const RECT& area) override;
+    HDC OpenClientDC(HWND hWnd) override;
+    void CloseClientDC(HWND hWnd, HDC dc) override;
 
     // ---- input, focus and activation (host_input.cpp)
     HWND ActiveWindow() override;

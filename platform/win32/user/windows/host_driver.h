@@ -83,6 +83,10 @@ public:
     // Makes `area` (window coordinates) of the top-level window's surface transparent, and shows
     // the part of it that held paint.
     virtual void ClearSurface(HWND topLevel, const RECT& area) = 0;
+    // A DC over the window's client area, as GetDC makes it (nullptr when none can be had), and
+    // its release: what the paint pass hands WM_ERASEBKGND.
+    virtual HDC OpenClientDC(HWND hWnd) = 0;
+    virtual void CloseClientDC(HWND hWnd, HDC dc) = 0;
 
     // ---- input, focus and activation
     // The window whose native window the window system has active; nullptr for none of ours.

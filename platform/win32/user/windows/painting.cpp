@@ -2,7 +2,6 @@
 // WM_ERASEBKGND and WM_PAINT for the client area. The pass runs when the GUI thread has
 // nothing more urgent to do, as WM_PAINT comes last in a Windows message queue. The built-in
 // controls are toolkit widgets that paint themselves; they only get a repaint from the toolkit.
-#include "platform/win32/gdi.h"
 #include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
@@ -38,10 +37,10 @@ void PayWhatIsOwed(HWND hWnd)
     const bool erase = rec->erasePending;
     rec->paintPending = rec->erasePending = false;
     if (erase) {
-        const HDC dc = GetDC(hWnd);
+        const HDC dc = Host().OpenClientDC(hWnd);
         SendMessageA(hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
         if (dc)
-            ReleaseDC(hWnd, dc);
+            Host().CloseClientDC(hWnd, dc);
     }
     if (IsWindow(hWnd))
         SendMessageA(hWnd, WM_PAINT, 0, 0);

@@ -3,7 +3,6 @@
 // includes this file.
 #pragma once
 
-#include <QPoint>
 #include <memory>
 #include <string>
 #include <string_view>
