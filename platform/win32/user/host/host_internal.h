@@ -22,13 +22,6 @@ class QObject;
 
 namespace kv::win {
 
-// ---- between Win32's types and the toolkit's
-inline QPoint ToQPoint(POINT p) { return QPoint(p.x, p.y); }
-inline POINT ToPOINT(QPoint p) { return POINT{p.x(), p.y()}; }
-inline QSize ToQSize(SIZE s) { return QSize(s.cx, s.cy); }
-inline SIZE ToSIZE(QSize s) { return SIZE{s.width(), s.height()}; }
-inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 // ---- the surface of a top-level window
 // What the host keeps of a top-level window besides its widgets.
 struct TopLevelSurface final : HostTopLevel {
@@ -108,8 +101,13 @@ std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenG
 // A system colour (GetSysColor) as the toolkit's colour.
 QColor SystemColor(int index);
 
-// ---- rectangles and points between Win32 and the toolkit
+// ---- rectangles, points and sizes between Win32 and the toolkit
 inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+inline POINT ToPOINT(QPoint p) { return POINT{p.x(), p.y()}; }
+inline QPoint ToQPoint(POINT p) { return QPoint(p.x, p.y); }
+inline SIZE ToSIZE(QSize s) { return SIZE{s.width(), s.height()}; }
+inline QSize ToQSize(SIZE s) { return QSize(s.cx, s.cy); }
 inline LPARAM PointToLParam(QPoint p) { return MAKELPARAM(p.x(), p.y()); }
 
 // ---- text between the program's code page and the toolkit

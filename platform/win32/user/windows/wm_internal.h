@@ -184,7 +184,6 @@ void AbandonModalLoop(HWND dialog);
 void KillWindowTimers(HWND hWnd);
 void KillAllTimers();
 
-
 // ---- destruction at shutdown (window_create.cpp)
 void DestroyAllWindowsSilently();
 
