@@ -1,7 +1,6 @@
 // The default window procedure: what a window does with a message its own procedure leaves.
 #include <cstring>
 
-#include "platform/win32/gdi.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
@@ -204,12 +203,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Host().PaintNonClient(hWnd, wParam != 0);
         }
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (BeginPaint(hWnd, &ps))
-            EndPaint(hWnd, &ps);
+    case WM_PAINT:
+        // Nothing to draw: the paint pass took the window's paint as owed before it sent
+        // WM_PAINT, so no BeginPaint is needed to validate it.
         return 0;
-    }
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND:
         EraseClientArea(hWnd);
