@@ -1,6 +1,7 @@
 // Dialogs from templates: the dialog font and its base units, the dialog window and its
 // controls in template order, WM_INITDIALOG and the first focus, and the modal loop, which
 // nests and keeps the owner disabled while it runs.
+#include <cstring>
 #include <strings.h>
 #include <utility>
 
@@ -22,6 +23,23 @@ int Scale(int value, int numerator, int denominator)
     const long long product = (long long)value * numerator;
     const long long half = denominator / 2;
     return int(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+}
+
+// The font a template asks for (face in the program's code page, point size, weight, italic);
+// GDI substitutes an installed face for it.
+HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = -Scale(pointSize, 96, 72);  // points at 96 DPI, as the character height
+    lf.lfWeight = weight;
+    lf.lfItalic = BYTE(italic);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return Host().MakeFont(lf);
 }
 
 // A rectangle of the template (left, top, width, height in dialog units) in pixels.
@@ -55,13 +73,13 @@ void LoadControlImage(HINSTANCE inst, HWND control, const DialogItemTemplate& it
 {
     const DWORD type = item.style & SS_TYPEMASK;
     if (type == SS_BITMAP) {
-        const HBITMAP bitmap = LoadBitmapA(inst, MAKEINTRESOURCEA(item.textResource));
+        const auto bitmap = static_cast<HBITMAP>(Host().LoadResourceImage(inst, item.textResource, IMAGE_BITMAP));
         if (bitmap) {
             dialog.bitmaps.push_back(bitmap);
             SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
         }
     } else if (type == SS_ICON) {
-        if (const HICON icon = LoadIconA(inst, MAKEINTRESOURCEA(item.textResource)))
+        if (const auto icon = static_cast<HICON>(Host().LoadResourceImage(inst, item.textResource, IMAGE_ICON)))
             SendMessageA(control, STM_SETIMAGE, IMAGE_ICON, LPARAM(icon));
     }
 }
@@ -85,7 +103,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
         ownsFont = font != nullptr;
     }
     if (!font)
-        font = static_cast<HFONT>(GetStockObject((t->style & DS_FIXEDSYS) ? SYSTEM_FIXED_FONT : SYSTEM_FONT));
+        font = static_cast<HFONT>(Host().StockObject((t->style & DS_FIXEDSYS) ? SYSTEM_FIXED_FONT : SYSTEM_FONT));
     const SIZE units = Host().DialogBaseUnits(font);
 
     const DWORD style = t->style & ~DWORD(WS_VISIBLE);
@@ -100,7 +118,7 @@ HWND BuildDialog(HINSTANCE inst, const DialogTemplate* t, HWND parent, DLGPROC p
     WindowRecord* rec = FindWindowRecord(dlg);
     if (!rec) {
         if (ownsFont)
-            DeleteObject(font);
+            Host().FreeObject(font);
         return nullptr;
     }
     // A modal dialog blocks the toolkit's input to its owner's windows too (the owner is not
@@ -159,9 +177,9 @@ void EnableOwnerAgain(ModalRun& run)
 DialogState::~DialogState()
 {
     if (font)
-        DeleteObject(font);
+        Host().FreeObject(font);
     for (HBITMAP bitmap : bitmaps)
-        DeleteObject(bitmap);
+        Host().FreeObject(bitmap);
 }
 
 DialogState* DialogStateOf(HWND hWnd)
@@ -173,14 +191,6 @@ DialogState* DialogStateOf(HWND hWnd)
 bool IsDialog(const WindowRecord& rec)
 {
     return rec.className == kDialogClass;
-}
-
-HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic)
-{
-    // Points at 96 DPI, as the character height.
-    const int height = -Scale(pointSize, 96, 72);
-    return CreateFontA(height, 0, 0, 0, weight, italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
 void AbandonModalLoop(HWND dialog)

@@ -1,6 +1,7 @@
 // The host's share of the dialog manager: the dialog font's base units, the modal loops, a
 // modal dialog's hold on its owner's input, and the toolkit's message box in a classic frame
-// with the Chinese button texts of the system the program was made for.
+// with the Chinese button texts of the system the program was made for; and the GDI objects a
+// dialog makes.
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -133,6 +134,30 @@ int QtHost::ShowMessageBox(HWND owner, const std::string& text, const std::strin
 void QtHost::Beep()
 {
     QApplication::beep();
+}
+
+HFONT QtHost::MakeFont(const LOGFONTA& font)
+{
+    return CreateFontIndirectA(&font);
+}
+
+HGDIOBJ QtHost::StockObject(int index)
+{
+    return GetStockObject(index);
+}
+
+HANDLE QtHost::LoadResourceImage(HINSTANCE inst, int id, UINT type)
+{
+    if (type == IMAGE_BITMAP)
+        return LoadBitmapA(inst, MAKEINTRESOURCEA(id));
+    if (type == IMAGE_ICON)
+        return LoadIconA(inst, MAKEINTRESOURCEA(id));
+    return nullptr;
+}
+
+void QtHost::FreeObject(HGDIOBJ object)
+{
+    DeleteObject(object);
 }
 
 }  // namespace kv::win

@@ -64,6 +64,10 @@ public:
     void DescribeDialogControls(HWND dialog) override;
     int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     void Beep() override;
+    HFONT MakeFont(const LOGFONTA& font) override;
+    HGDIOBJ StockObject(int index) override;
+    HANDLE LoadResourceImage(HINSTANCE inst, int id, UINT type) override;
+    void FreeObject(HGDIOBJ object) override;
 };
 
 // Installs the Qt host (InitializeGui, once the toolkit's application object exists).

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/gdi.h"
 #include "platform/win32/user.h"
 
 namespace kv::win {
@@ -166,6 +167,13 @@ public:
     virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
     // The system's beep.
     virtual void Beep() = 0;
+    // GDI's objects for a dialog: a font made to a description (nullptr when none can be), a
+    // stock object (GetStockObject's index), an image of the module's resources for a static
+    // control (IMAGE_BITMAP or IMAGE_ICON, nullptr when there is none), and freeing what was made.
+    virtual HFONT MakeFont(const LOGFONTA& font) = 0;
+    virtual HGDIOBJ StockObject(int index) = 0;
+    virtual HANDLE LoadResourceImage(HINSTANCE inst, int id, UINT type) = 0;
+    virtual void FreeObject(HGDIOBJ object) = 0;
 
 protected:
     ~HostDriver() = default;

@@ -96,8 +96,5 @@ HWND TopLevelOf(HWND hWnd);
 // Where the client area of hWnd lies in its top-level window's coordinates. A child window's
 // client area is the whole window.
 POINT ClientOriginInTopLevel(HWND hWnd);
-// The font a dialog template asks for (face in the program's code page, point size, weight,
-// italic), with the face substituted by an installed one.
-HFONT CreateDialogFont(const char* face, int pointSize, int weight, bool italic);
 
 }  // namespace kv::win
