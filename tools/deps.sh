@@ -29,8 +29,9 @@ package_packages=(
 # The tests (GoogleTest; the screen tests under Xvfb with xdotool, xwininfo, xset and
 # screenshots; the package test's checks of what it unpacked), the fuzzers and sanitizers
 # (clang and its runtimes), the benchmarks (Google Benchmark, Xlib, the peers they race:
-# objdump and readpe), jq for the JSON form, the accessibility test (a session bus, the AT-SPI
-# registry and its Python bindings), the Python module's tests, the
+# objdump and readpe; valgrind for the start-up's instructions), jq for the JSON form, the
+# accessibility test (a session bus, the AT-SPI registry and its Python bindings), the Python
+# module's tests, the
 # on-screen tests' desktops (window managers, a Wayland session with Xwayland) and
 # tools/fresh_machine.sh (debootstrap).
 test_packages=(
@@ -38,7 +39,7 @@ test_packages=(
   xvfb xauth xdotool xclip x11-apps x11-utils x11-xserver-utils imagemagick libx11-dev
   desktop-file-utils groff-base man-db
   clang-14 libclang-rt-14-dev llvm-14
-  pev time libbenchmark-dev jq
+  pev time libbenchmark-dev jq valgrind
   at-spi2-core dbus-daemon python3-pyatspi
   python3-pytest python3-dask python3-distributed python3-pefile
   openbox xfwm4 weston xwayland qt6-wayland wmctrl
