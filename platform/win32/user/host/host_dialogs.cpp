@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/win32/user/host/accessibility.h"
-#include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
@@ -97,8 +97,8 @@ SIZE QtHost::DialogBaseUnits(HFONT font)
 
 void QtHost::BlockOwnerInput(HWND dialog)
 {
-    if (WindowRecord* rec = FindWindowRecord(dialog); rec && rec->widget)
-        rec->widget->setWindowModality(Qt::WindowModal);
+    if (QWidget* frame = WidgetOf(dialog))
+        frame->setWindowModality(Qt::WindowModal);
 }
 
 void QtHost::DescribeDialogControls(HWND dialog)
