@@ -42,17 +42,24 @@ private:
         return base && base->classTag == &kTag ? static_cast<const State*>(base) : nullptr;
     }
 
+    // The widget of the window last dispatched to, kept by the class until the widget goes. A
+    // window's widget is made once and its handle never names another window, so while the
+    // window's record is the one found last (it is live) and the handle matches, the widget
+    // is this one.
+    struct LastWidget {
+        HWND hwnd = nullptr;
+        Widget* widget = nullptr;
+    };
+    static inline LastWidget s_last;
+
     // Every message of the control passes here. A run of messages to one window that the
-    // widget always answers (a list being filled: one per cell) finds the record found last
-    // and jumps to the answer, with no frame of its own; the rest is dispatched out of line.
+    // widget always answers (a list being filled: one per cell) jumps to the answer, with no
+    // frame of its own; the rest is dispatched out of line.
     static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         if constexpr (AnswersSome<Widget>::value) {
-            if (Widget::AlwaysAnswers(msg) && hWnd == g_lastFoundRecord.hwnd && hWnd != nullptr) {
-                const State* state = StateOf(g_lastFoundRecord.rec);
-                if (Widget* widget = state ? state->widget.data() : nullptr)
-                    return widget->Answer(msg, wParam, lParam);
-            }
+            if (Widget::AlwaysAnswers(msg) && hWnd == g_lastFoundRecord.hwnd && hWnd == s_last.hwnd && hWnd != nullptr)
+                return s_last.widget->Answer(msg, wParam, lParam);
         }
         return Dispatch(hWnd, msg, wParam, lParam);
     }
@@ -61,6 +68,8 @@ private:
     {
         const State* state = StateOf(FindWindowRecord(hWnd));
         if (state != nullptr && state->widget) {
+            if constexpr (AnswersSome<Widget>::value)
+                s_last = LastWidget{hWnd, state->widget.data()};
             bool handled = false;
             const LRESULT result = state->widget->Message(msg, wParam, lParam, &handled);
             if (handled)
@@ -72,6 +81,12 @@ private:
     static QWidget* Create(WindowRecord& rec, QWidget* parentClient)
     {
         auto* widget = new Widget(rec.hwnd, rec.style, rec.exStyle, parentClient);
+        if constexpr (AnswersSome<Widget>::value) {
+            QObject::connect(widget, &QObject::destroyed, [hwnd = rec.hwnd] {
+                if (s_last.hwnd == hwnd)
+                    s_last = LastWidget{};
+            });
+        }
         auto state = std::make_unique<State>();
         state->classTag = &kTag;
         state->widget = widget;
