@@ -1,7 +1,7 @@
 // Toolkit dialogs (the message box, the file dialog) shown in a window of the layer: the classic
 // frame and caption around them, as every other window of the program has, whether or not a
 // window manager would decorate a toolkit window. The dialog keeps its own keyboard handling.
-#include <QEventLoop>
+#include <QDialog>
 #include <QPushButton>
 
 #include "platform/win32/user/host/host_windows.h"
@@ -88,10 +88,11 @@ int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption)
         EnableWindow(top, FALSE);
     ShowWindow(host, SW_SHOW);
     GiveFirstFocus(dialog);
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection ending =
+        QObject::connect(&dialog, &QDialog::finished, [host] { Host().EndModalLoop(host); });
     if (dialog.isVisible() && !QuitPending())
-        loop.exec(QEventLoop::DialogExec);
+        Host().RunModalLoop(host);
+    QObject::disconnect(ending);
 
     if (disable && IsWindow(top))
         EnableWindow(top, TRUE);
