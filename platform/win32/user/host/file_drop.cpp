@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSysInfo>
 #include <QUrl>
+#include <QWidget>
 #include <QWindow>
 #include <cstring>
 #include <mutex>

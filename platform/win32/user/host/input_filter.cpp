@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
 
 #include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
