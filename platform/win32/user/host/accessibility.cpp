@@ -18,7 +18,6 @@
 #include "platform/win32/commctl.h"
 #include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/host/host_internal.h"
-#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {

@@ -12,7 +12,6 @@
 #include <QPainter>
 
 #include "platform/win32/user/host/host_internal.h"
-#include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 

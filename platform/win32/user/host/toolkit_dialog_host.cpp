@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "platform/win32/user/host/host_windows.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/toolkit_dialog_host.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
