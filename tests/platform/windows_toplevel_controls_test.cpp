@@ -3,6 +3,8 @@
 // window's owner, which GetParent names for a popup.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,124 @@ TEST_F(TopLevelControls, ButtonsClickAndCheckAndNotifyTheOwner)
     ASSERT_NE(alone, nullptr);
     SendMessageA(alone, BM_CLICK, 0, 0);
     EXPECT_TRUE(g_commands.empty());
+}
+
+// What the messages read of a button is what the user last did to it or the program last
+// set, and its widget shows the same: a check toggled by a click or BM_CLICK, set by
+// BM_SETCHECK; pushed in while the user holds it down or after BM_SETSTATE; the default look
+// after BM_SETSTYLE.
+TEST_F(TopLevelControls, AButtonShowsAndAnswersWhatTheUserOrTheProgramLastDidToIt)
+{
+    const HWND check = Make("BUTTON", WS_POPUP | WS_CAPTION | BS_AUTOCHECKBOX);
+    ASSERT_NE(check, nullptr);
+    const auto* box = qobject_cast<QAbstractButton*>(kv::win::FindWindowRecord(check)->client);
+    ASSERT_NE(box, nullptr);
+    RECT client{};
+    GetClientRect(check, &client);
+    // The box itself, at the left and halfway down: the toolkit's check box takes clicks there
+    // and on its text only.
+    const POINT middle{6, client.bottom / 2};
+    struct Step {
+        const char* what;
+        void (*act)(HWND w, POINT middle);
+        LRESULT checked;
+        bool notified;
+    };
+    const Step steps[] = {
+        {"click", [](HWND w, POINT p) { kv::testing::MouseClick(w, p); }, BST_CHECKED, true},
+        {"BM_CLICK", [](HWND w, POINT) { SendMessageA(w, BM_CLICK, 0, 0); }, BST_UNCHECKED, true},
+        {"BM_SETCHECK", [](HWND w, POINT) { SendMessageA(w, BM_SETCHECK, BST_CHECKED, 0); }, BST_CHECKED, false},
+        {"click again", [](HWND w, POINT p) { kv::testing::MouseClick(w, p); }, BST_UNCHECKED, true},
+        {"space", [](HWND w, POINT) { kv::testing::KeyPress(w, VK_SPACE); }, BST_CHECKED, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        g_commands.clear();
+        step.act(check, middle);
+        kv::testing::ProcessEvents();
+        EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), step.checked);
+        EXPECT_EQ(box->isChecked(), step.checked == BST_CHECKED);
+        EXPECT_EQ((SendMessageA(check, BM_GETSTATE, 0, 0) & BST_CHECKED) != 0, step.checked == BST_CHECKED);
+        ASSERT_EQ(g_commands.size(), step.notified ? 1u : 0u);
+        if (step.notified) {
+            EXPECT_EQ(g_commands[0].code, UINT(BN_CLICKED));
+            EXPECT_EQ(g_commands[0].from, check);
+        }
+    }
+    EXPECT_NE(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_FOCUS, 0);
+
+    // Held down by the user: pushed in until let go, and the click comes at the release.
+    static HWND s_held;
+    static LRESULT s_stateWhileHeld;
+    s_held = check;
+    s_stateWhileHeld = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        s_stateWhileHeld |= SendMessageA(s_held, BM_GETSTATE, 0, 0);
+    });
+    kv::testing::MouseDrag(check, middle, middle, 0, 100);
+    KillTimer(nullptr, timer);
+    kv::testing::ProcessEvents();
+    EXPECT_NE(s_stateWhileHeld & BST_PUSHED, 0);
+    EXPECT_EQ(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    EXPECT_EQ(SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    SendMessageA(check, BM_SETSTATE, TRUE, 0);
+    EXPECT_NE(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    EXPECT_TRUE(box->isDown());
+    SendMessageA(check, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    EXPECT_FALSE(box->isDown());
+
+    // A push button has no check; BM_SETSTYLE makes it the default one and back.
+    const HWND push = Make("BUTTON", WS_POPUP | WS_CAPTION | BS_PUSHBUTTON);
+    ASSERT_NE(push, nullptr);
+    const auto* button = qobject_cast<QPushButton*>(kv::win::FindWindowRecord(push)->client);
+    ASSERT_NE(button, nullptr);
+    SendMessageA(push, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessageA(push, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_FALSE(button->isChecked());
+    SendMessageA(push, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_TRUE(button->isDefault());
+    EXPECT_NE(SendMessageA(push, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON, 0);
+    SendMessageA(push, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_NE(SendMessageA(push, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON, 0);
+
+    // A disabled child button takes no BM_CLICK, and takes it again once enabled.
+    const HWND child = CreateWindowExA(0, "BUTTON", "子", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 2, 2, 60, 20,
+                                       m_owner, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    g_commands.clear();
+    EnableWindow(child, FALSE);
+    SendMessageA(child, BM_CLICK, 0, 0);
+    EXPECT_TRUE(g_commands.empty());
+    EXPECT_EQ(SendMessageA(child, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EnableWindow(child, TRUE);
+    SendMessageA(child, BM_CLICK, 0, 0);
+    EXPECT_EQ(g_commands.size(), 1u);
+    EXPECT_EQ(SendMessageA(child, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// A static tells its owner of a click only with SS_NOTIFY.
+TEST_F(TopLevelControls, AStaticReportsAClickOnlyWhenAskedTo)
+{
+    for (const DWORD notify : {DWORD(SS_NOTIFY), DWORD(0)}) {
+        SCOPED_TRACE(notify ? "SS_NOTIFY" : "plain");
+        const HWND label = Make("STATIC", WS_POPUP | WS_CAPTION | SS_LEFT | notify);
+        ASSERT_NE(label, nullptr);
+        g_commands.clear();
+        RECT client{};
+        GetClientRect(label, &client);
+        kv::testing::MouseClick(label, POINT{client.right / 2, client.bottom / 2});
+        kv::testing::ProcessEvents();
+        if (notify) {
+            ASSERT_EQ(g_commands.size(), 1u);
+            EXPECT_EQ(g_commands[0].code, UINT(STN_CLICKED));
+            EXPECT_EQ(g_commands[0].from, label);
+        } else {
+            EXPECT_TRUE(g_commands.empty());
+        }
+    }
 }
 
 TEST_F(TopLevelControls, EditTakesTheFocusAndTypedText)

@@ -1,14 +1,13 @@
-// Inside the layer only: what the built-in control classes (button, static, edit, list box,
-// list view) share. Controls build on the window manager; the window manager knows nothing of
-// them. A control's own widget is its record's client, for a child control and a top-level one
+// Inside the layer only: what the control classes whose widget still answers their messages
+// (edit, list box, list view) share, beside the logic every control shares (control_logic.h).
+// A control's own widget is its record's client, for a child control and a top-level one
 // alike (which lies in its frame's client area).
 #pragma once
 
 #include <QFrame>
 #include <QPointer>
-#include <type_traits>
 
-#include "platform/win32/commctl.h"
+#include "platform/win32/user/controls/control_logic.h"
 #include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/host_windows.h"
 
@@ -19,11 +18,6 @@ namespace kv::win {
 // Widget::Message(msg, wParam, lParam, &handled); what it leaves goes to DefWindowProcA.
 // A widget may also answer some messages always, and on a short way: those for which
 // Widget::AlwaysAnswers(msg) holds go to Widget::Answer(msg, wParam, lParam) alone.
-template <class Widget, class = void>
-struct AnswersSome : std::false_type {};
-template <class Widget>
-struct AnswersSome<Widget, std::void_t<decltype(Widget::AlwaysAnswers(UINT()))>> : std::true_type {};
-
 template <class Widget>
 class WidgetClass {
 public:
@@ -99,21 +93,5 @@ private:
 // WS_EX_CLIENTEDGE, a one-pixel line for WS_BORDER, none otherwise), black text on white, and
 // a navy selection with white text whether or not the control has the focus.
 void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle);
-
-// WM_COMMAND (MAKEWPARAM(id, code), control) sent to the control's parent, as GetParent names
-// it: the owner of a top-level popup control.
-LRESULT NotifyParentCommand(const WindowRecord& ctl, UINT code);
-// WM_NOTIFY sent to the control's parent: the record (an NMHDR or a larger structure that
-// begins with one) gets hwndFrom, idFrom and code filled in here.
-LRESULT NotifyParent(const WindowRecord& ctl, UINT code, NMHDR* record);
-
-
-// The control classes, registered at start-up (control_classes.cpp).
-void RegisterControlClasses();
-void RegisterButtonClass();
-void RegisterStaticClass();
-void RegisterEditClass();
-void RegisterListBoxClass();
-void RegisterListViewClass();
 
 }  // namespace kv::win

@@ -1,139 +1,72 @@
 // The STATIC class: text (left, centred, right; wrapped at word breaks as a classic static
-// is), a bitmap or an icon. Without SS_NOTIFY a static lets clicks through to its parent.
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPixmap>
-
-#include "platform/win32/user/controls/control_internal.h"
+// is), a bitmap or an icon. Without SS_NOTIFY a static lets clicks through to its parent. The
+// host's label paints it.
+#include "platform/win32/user/controls/control_static.h"
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
 namespace {
 
-struct StaticState : ControlState {
-    HANDLE image = nullptr;
-};
-
-bool ShowsImage(const WindowRecord& rec)
+// A bitmap static takes the size of its bitmap, from its top-left corner; a top-level one
+// grows its frame around it.
+void FitToImage(const WindowRecord& rec, SIZE image)
 {
-    const DWORD type = rec.style & SS_TYPEMASK;
-    return type == SS_BITMAP || type == SS_ICON;
-}
-
-// '&' marks a mnemonic ("&&" is a literal one) unless SS_NOPREFIX.
-QString DisplayText(const WindowRecord& rec)
-{
-    const QString text = ToQt(rec.text);
-    if (rec.style & SS_NOPREFIX)
-        return text;
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        shown += text[i];
+    if (image.cx <= 0 || image.cy <= 0)
+        return;
+    if (rec.top) {
+        const SIZE window = WindowSizeForClient(rec.style, rec.exStyle, image);
+        SetWindowPos(rec.hwnd, nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
     }
-    return shown;
-}
-
-class StaticLabel : public QLabel {
-public:
-    StaticLabel(HWND hWnd, QWidget* parent) : QLabel(parent), m_hwnd(hWnd) {}
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (rec && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            NotifyParentCommand(*rec, STN_CLICKED);
-    }
-
-private:
-    HWND m_hwnd;
-};
-
-QWidget* CreateStatic(WindowRecord& rec, QWidget* parent)
-{
-    auto* label = new StaticLabel(rec.hwnd, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFocusPolicy(Qt::NoFocus);
-    if (!(rec.style & SS_NOTIFY))
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    switch (rec.style & SS_TYPEMASK) {
-    case SS_CENTER:
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        break;
-    case SS_RIGHT:
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        label->setWordWrap(true);
-        break;
-    case SS_LEFT:
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        break;
-    default:
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        break;
-    }
-    rec.state = std::make_unique<StaticState>();
-    return label;
-}
-
-LRESULT SetImage(WindowRecord& rec, WPARAM type, HANDLE image)
-{
-    auto* state = static_cast<StaticState*>(rec.state.get());
-    auto* label = static_cast<QLabel*>(rec.client);
-    const HANDLE previous = state->image;
-    state->image = image;
-    QImage picture;
-    if (type == IMAGE_BITMAP)
-        picture = BitmapImage(static_cast<HBITMAP>(image));
-    else if (type == IMAGE_ICON)
-        picture = IconImage(static_cast<HICON>(image), GetSystemMetrics(SM_CXICON));
-    label->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
-    // A bitmap static takes the size of its bitmap, from its top-left corner; a top-level one
-    // grows its frame around it.
-    if (!picture.isNull()) {
-        if (rec.top) {
-            const QSize window = ToQSize(WindowSizeForClient(rec.style, rec.exStyle, ToSIZE(picture.size())));
-            SetWindowPos(rec.hwnd, nullptr, 0, 0, window.width(), window.height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        } else {
-            label->resize(picture.size());
-        }
-    }
-    return reinterpret_cast<LRESULT>(previous);
-}
-
-LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec)
-        return 0;
-    switch (msg) {
-    case WM_NCCREATE:
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
-        if ((rec = FindWindowRecord(hWnd)) && !ShowsImage(*rec))
-            static_cast<QLabel*>(rec->client)->setText(DisplayText(*rec));
-        return result;
-    }
-    case STM_SETIMAGE:
-        return ShowsImage(*rec) ? SetImage(*rec, wParam, reinterpret_cast<HANDLE>(lParam)) : 0;
-    case STM_GETIMAGE:
-        return reinterpret_cast<LRESULT>(static_cast<StaticState*>(rec->state.get())->image);
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
-    default:
-        return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
+    RECT place{};
+    if (Host().NativeWindowRect(rec.hwnd, &place))
+        Host().PlaceNativeWindow(rec.hwnd, RECT{place.left, place.top, place.left + image.cx, place.top + image.cy});
 }
 
 }  // namespace
 
+LRESULT StaticState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
+{
+    const HWND hWnd = rec.hwnd;
+    *handled = true;
+    switch (msg) {
+    case WM_NCCREATE:
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
+        if (const WindowRecord* now = FindWindowRecord(hWnd); now && !ShowsImage(*now))
+            Host().ControlChanged(hWnd, ControlChange::text);
+        return result;
+    }
+    case STM_SETIMAGE: {
+        if (!ShowsImage(rec))
+            return 0;
+        const HANDLE previous = image;
+        image = reinterpret_cast<HANDLE>(lParam);
+        imageType = UINT(wParam);
+        Host().ControlChanged(hWnd, ControlChange::image);
+        FitToImage(rec, Host().ControlImageSize(imageType, image));
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case STM_GETIMAGE:
+        return reinterpret_cast<LRESULT>(image);
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    default:
+        *handled = false;
+        return 0;
+    }
+}
+
+void StaticClicked(HWND label)
+{
+    if (const WindowRecord* rec = FindWindowRecord(label))
+        NotifyParentCommand(*rec, STN_CLICKED);
+}
+
 void RegisterStaticClass()
 {
-    RegisterControlClass(ControlClass{"STATIC", &StaticProc, &CreateStatic});
+    StaticClass::Register("STATIC");
 }
 
 }  // namespace kv::win

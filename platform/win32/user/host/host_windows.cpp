@@ -1,33 +1,15 @@
 // Native windows over the toolkit's widgets: making, freeing, placing, showing and stacking
-// them for the window manager, and the built-in controls' widget factories.
+// them for the window manager.
 #include <QGuiApplication>
-#include <map>
 
 #include "platform/win32/gdi.h"
 
 #include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/host/controls/control_widgets.h"
 #include "platform/win32/user/host/host_windows.h"
 #include "platform/win32/user/host/qt_host.h"
 
 namespace kv::win {
-namespace {
-
-using ControlFactory = QWidget* (*)(WindowRecord& rec, QWidget* parentClient);
-
-std::map<std::string, ControlFactory>& ControlFactories()
-{
-    static std::map<std::string, ControlFactory> factories;
-    return factories;
-}
-
-// By the name the class was registered with, which a window of the class carries.
-ControlFactory FactoryOf(const std::string& className)
-{
-    const auto it = ControlFactories().find(className);
-    return it == ControlFactories().end() ? nullptr : it->second;
-}
-
-}  // namespace
 
 QWidget* WidgetOf(HWND hWnd)
 {
@@ -43,7 +25,7 @@ bool Offscreen()
 
 void RegisterControlClass(const ControlClass& cls)
 {
-    ControlFactories()[cls.name] = cls.createWidget;
+    RegisterControlWidget(cls.name, ControlWidgetClass{cls.createWidget, nullptr});
     RegisterBuiltinClass(BuiltinClass{cls.name, cls.proc, true});
 }
 
@@ -52,7 +34,8 @@ bool QtHost::CreateNativeWindow(HWND hWnd, const RECT& rect, bool control)
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec)
         return false;
-    const ControlFactory factory = control ? FactoryOf(rec->className) : nullptr;
+    const ControlWidgetClass* painting = control ? ControlWidgetOf(rec->className) : nullptr;
+    const auto factory = painting ? painting->create : nullptr;
     if (!rec->parent) {
         return CreateTopLevelWidgets(*rec, WidgetOf(rec->owner), ToQRect(rect), factory);
     }

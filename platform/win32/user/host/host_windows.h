@@ -1,5 +1,5 @@
 // The host's side of native windows: the toolkit widgets behind the records, and the built-in
-// controls' factories. Only the host and the controls include this.
+// controls' widgets. Only the host and the controls include this.
 #pragma once
 
 #include <QRect>
@@ -10,10 +10,12 @@
 
 namespace kv::win {
 
-// A built-in control's class: its procedure, and the factory of its widget, a child of
-// parentClient (the parent's client widget for a child window, which the host then gives the
-// geometry, visibility and enabled state CreateWindowEx asks for; the frame of a top-level
-// window, where it becomes the client area).
+// A built-in control's class whose widget answers its messages: its procedure, and the
+// factory of its widget, a child of parentClient (the parent's client widget for a child
+// window, which the host then gives the geometry, visibility and enabled state CreateWindowEx
+// asks for; the frame of a top-level window, where it becomes the client area). A class whose
+// logic keeps its state registers its procedure itself (controls/control_logic.h) and its
+// widget apart (host/controls/control_widgets.h).
 struct ControlClass {
     const char* name;
     WNDPROC proc;

@@ -1,6 +1,6 @@
 // The host over Qt Widgets: the one implementation of the driver line (windows/host_driver.h).
 // Its members are defined in the host's files by concern (host_windows.cpp, host_input.cpp,
-// host_frames.cpp and window_animation.cpp, host_loops.cpp, host_dialogs.cpp).
+// host_frames.cpp and window_animation.cpp, host_loops.cpp, host_dialogs.cpp, controls/).
 #pragma once
 
 #include "platform/win32/user/windows/host_driver.h"
@@ -68,6 +68,10 @@ public:
     HGDIOBJ StockObject(int index) override;
     HANDLE LoadResourceImage(HINSTANCE inst, int id, UINT type) override;
     void FreeObject(HGDIOBJ object) override;
+
+    // ---- controls (host/controls/)
+    void ControlChanged(HWND control, ControlChange what) override;
+    SIZE ControlImageSize(UINT type, HANDLE image) override;
 };
 
 // Installs the Qt host (InitializeGui, once the toolkit's application object exists).

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/win32/startup.h"
-#include "platform/win32/user/controls/control_internal.h"
+#include "platform/win32/user/controls/control_logic.h"
+#include "platform/win32/user/host/controls/control_widgets.h"
 #include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/qt_host.h"
@@ -101,6 +102,7 @@ void InitializeGui(int& argc, char** argv)
     kv::win::InstallFileDropFilter();
     kv::win::RegisterDialogClass();
     kv::win::RegisterControlClasses();
+    kv::win::RegisterControlWidgets();
     kv::win::RegisterDialogHostClass();
     g_state = GuiState::Running;
     t_isGuiThread = true;

@@ -37,6 +37,16 @@ struct MenuItem {
     bool isDefault = false;
 };
 
+// What of a built-in control's state changed, for its native control to show anew
+// (HostDriver::ControlChanged).
+enum class ControlChange {
+    text,           // the window text
+    check,          // a check box's check
+    pushed,         // a button shown pushed in or not
+    defaultButton,  // a push button became the default one, or stopped being it
+    image,          // a static's bitmap or icon
+};
+
 class HostDriver {
 public:
     // ---- native windows: create, destroy, place, show, stack
@@ -44,7 +54,7 @@ public:
     // Makes the native window of a new record (class, styles, parent and owner set): a child at
     // `rect` in its parent's client area, hidden, disabled when its style says so; a top-level
     // window's frame, client area and surface at `rect` on the screen, hidden. control: the
-    // client area is the class's own native control (RegisterControlClass); else a plain area
+    // client area is the native control the host has for the class; else a plain area
     // whose mouse input goes to the window procedure. False when it could not be made.
     virtual bool CreateNativeWindow(HWND hWnd, const RECT& rect, bool control) = 0;
     // Hides the native window at once and frees it, its children's with it, when the toolkit's
@@ -174,6 +184,15 @@ public:
     virtual HGDIOBJ StockObject(int index) = 0;
     virtual HANDLE LoadResourceImage(HINSTANCE inst, int id, UINT type) = 0;
     virtual void FreeObject(HGDIOBJ object) = 0;
+
+    // ---- controls: what the built-in controls' logic asks of their native controls
+
+    // The native control of a built-in class shows anew what changed of its state: the
+    // record's text or style, or its class's state record (controls/), which it reads.
+    virtual void ControlChanged(HWND control, ControlChange what) = 0;
+    // The size a bitmap (IMAGE_BITMAP) or an icon (IMAGE_ICON) shows at in a control; {0, 0}
+    // when it shows none.
+    virtual SIZE ControlImageSize(UINT type, HANDLE image) = 0;
 
 protected:
     ~HostDriver() = default;

@@ -80,9 +80,9 @@ inline WindowRecord* FindWindowRecord(HWND hWnd)
     return FindWindowRecordInTable(hWnd);
 }
 
-// A built-in window class. A native control's class (a button, an edit, a list) is made and
-// painted by the host, which registers it (RegisterControlClass); the others, as the dialog
-// class, paint through the window manager as a program's class does.
+// A built-in window class. A native control's class (a button, an edit, a list) is painted by
+// a native control the host makes for it (host/controls/); the others, as the dialog class,
+// paint through the window manager as a program's class does.
 struct BuiltinClass {
     const char* name;
     WNDPROC proc;
