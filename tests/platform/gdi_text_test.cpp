@@ -69,21 +69,31 @@ TEST(GdiFonts, ACellHeightGetsTheLargestCharacterWhoseCellFits)
     }
 }
 
-// A Windows face that is not installed draws as the face that stands for it, Chinese and all.
+// A Windows face that is not installed draws as the face that stands for it, Chinese and all;
+// so does the stock fixed font, whose face is Fixedsys.
 TEST(GdiFonts, AWindowsFaceDrawsAsTheFaceThatStandsForIt)
 {
+    LOGFONTA fixedsys{};
+    ASSERT_EQ(GetObjectA(GetStockObject(SYSTEM_FIXED_FONT), sizeof fixedsys, &fixedsys), int(sizeof fixedsys));
+    std::strcpy(fixedsys.lfFaceName, "DejaVu Sans Mono");
     struct Pair {
-        const char* windows;
-        const char* installed;
+        const char* name;
+        HFONT windows;
+        HFONT installed;
+        bool stock;
+    };
+    const Pair pairs[] = {
+        {"宋体", MakeFont(-12, 0, FW_NORMAL, FALSE, "宋体"), MakeFont(-12, 0, FW_NORMAL, FALSE, "AR PL UMing CN"), false},
+        {"Fixedsys", MakeFont(-12, 0, FW_NORMAL, FALSE, "Fixedsys"), MakeFont(-12, 0, FW_NORMAL, FALSE, "DejaVu Sans Mono"),
+         false},
+        {"stock fixed", static_cast<HFONT>(GetStockObject(SYSTEM_FIXED_FONT)), CreateFontIndirectA(&fixedsys), true},
     };
     const char text[] = "Ab \xB0\xB4\xC5\xA5 0x1F";  // "按钮" in the program's code page
-    for (const Pair& pair : {Pair{"宋体", "AR PL UMing CN"}, Pair{"Fixedsys", "DejaVu Sans Mono"}}) {
-        SCOPED_TRACE(pair.windows);
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(pair.name);
         MemoryCanvas asWindows(160, 24), asInstalled(160, 24);
-        HFONT windowsFont = MakeFont(-12, 0, FW_NORMAL, FALSE, pair.windows);
-        HFONT installedFont = MakeFont(-12, 0, FW_NORMAL, FALSE, pair.installed);
-        SelectObject(asWindows, windowsFont);
-        SelectObject(asInstalled, installedFont);
+        SelectObject(asWindows, pair.windows);
+        SelectObject(asInstalled, pair.installed);
         TextOutA(asWindows, 2, 2, text, int(std::strlen(text)));
         TextOutA(asInstalled, 2, 2, text, int(std::strlen(text)));
         const RECT ink = asWindows.InkBox();
@@ -95,8 +105,9 @@ TEST(GdiFonts, AWindowsFaceDrawsAsTheFaceThatStandsForIt)
         EXPECT_EQ(differing, 0);
         SelectObject(asWindows, GetStockObject(SYSTEM_FONT));
         SelectObject(asInstalled, GetStockObject(SYSTEM_FONT));
-        DeleteObject(windowsFont);
-        DeleteObject(installedFont);
+        if (!pair.stock)
+            DeleteObject(pair.windows);
+        DeleteObject(pair.installed);
     }
 }
 

@@ -118,14 +118,17 @@ QStringList FamiliesFor(const QString& face)
     return substitutes;
 }
 
-// family: the Qt family to use instead of the face name (stock fonts name faces that exist
-// only on Windows).
+// family: the Qt family to use for a face that nothing stands in for (stock fonts name faces
+// that exist only on Windows).
 QFont BuildFont(const LOGFONTA& lf, const QString& family)
 {
     const QFont::StyleHint hint = HintOf(lf.lfPitchAndFamily);
-    QString face = family;
-    if (face.isEmpty())
-        face = ToQt(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    QString face = ToQt(std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)));
+    // A stock font's Windows face is drawn with the face that stands in for it where there is
+    // one (then the toolkit need not sort every font to find what the generic family names),
+    // else with the generic family.
+    if (!family.isEmpty() && QFont::substitutes(face).isEmpty())
+        face = family;
     // For a face that is not installed the font mapper weighs the character set first: an
     // East Asian one gets the system's Song face; otherwise pitch and family choose.
     if (family.isEmpty() && (face.isEmpty() || !Installed(face)))
