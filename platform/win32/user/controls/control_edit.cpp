@@ -1,196 +1,127 @@
 // The EDIT class, single-line: alignment, a sunken border, read-only text that can still be
-// selected and copied (on the button face, as classic Windows shows it), selections by
-// character position, and EN_CHANGE to the parent when the text changes.
-#include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPainter>
-#include <QSignalBlocker>
-#include <QTimer>
-#include <algorithm>
+// selected and copied, selections by character position, and EN_CHANGE to the parent when the
+// text changes. The host's line edit paints it and does the user's own editing.
+#include "platform/win32/user/controls/control_edit.h"
 
-#include "platform/win32/user/controls/control_internal.h"
-#include "platform/win32/user/windows/wm_internal.h"
+#include <algorithm>
+#include <utility>
+
+#include "platform/win32/codepage.h"
+#include "platform/win32/user/windows/host_driver.h"
 
 namespace kv::win {
 namespace {
 
-// A read-only edit with the focus shows its caret, blinking, as an edit control does; the
-// toolkit hides the cursor of a read-only line edit.
-class Edit : public QLineEdit {
-public:
-    explicit Edit(QWidget* parent) : QLineEdit(parent)
-    {
-        m_blink.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
-        QObject::connect(&m_blink, &QTimer::timeout, this, [this] {
-            m_caretOn = !m_caretOn;
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        QLineEdit::paintEvent(e);
-        if (!isReadOnly() || !hasFocus() || !m_caretOn)
-            return;
-        const QRect cursor = cursorRect();
-        QPainter p(this);
-        p.fillRect(QRect(cursor.center().x(), cursor.top(), 1, cursor.height()), palette().color(QPalette::Text));
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QLineEdit::focusInEvent(e);
-        m_caretOn = true;
-        m_blink.start();
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QLineEdit::focusOutEvent(e);
-        m_blink.stop();
-        update();
-    }
-
-private:
-    QTimer m_blink;
-    bool m_caretOn = true;
-};
-
 // What the user can type into an edit (its default text limit). A text set with WM_SETTEXT is
 // not held to it: the edit holds and shows that text whole, however long.
-const int kDefaultTextLimit = 32767;
+const DWORD kDefaultTextLimit = 32767;
 
-QLineEdit* EditOf(const WindowRecord& rec)
+DWORD CharacterCount(std::string_view text)
 {
-    return static_cast<QLineEdit*>(rec.client);
+    DWORD count = 0;
+    for (size_t at = 0; at < text.size(); at += kv::CharBytesAt(text, at))
+        ++count;
+    return count;
 }
 
-void ApplyReadOnly(QLineEdit* edit, bool readOnly)
+// EM_SETSEL: (0, -1) selects everything, a start of -1 removes the selection and leaves the
+// caret where it is.
+void Select(EditState& edit, intptr_t start, intptr_t end)
 {
-    edit->setReadOnly(readOnly);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, SystemColor(readOnly ? COLOR_BTNFACE : COLOR_WINDOW));
-    edit->setPalette(palette);
-}
-
-QWidget* CreateEdit(WindowRecord& rec, QWidget* parent)
-{
-    const HWND hWnd = rec.hwnd;
-    auto* edit = new Edit(parent);
-    edit->setFrame((rec.style & WS_BORDER) || (rec.exStyle & WS_EX_CLIENTEDGE));
-    const DWORD align = rec.style & (ES_CENTER | ES_RIGHT);
-    edit->setAlignment((align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
-                       Qt::AlignVCenter);
-    if (rec.style & ES_PASSWORD)
-        edit->setEchoMode(QLineEdit::Password);
-    ApplyReadOnly(edit, rec.style & ES_READONLY);
-    edit->setFocusPolicy(Qt::StrongFocus);
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
-    QObject::connect(edit, &QLineEdit::textChanged, [hWnd](const QString& text) {
-        WindowRecord* r = FindWindowRecord(hWnd);
-        if (!r)
-            return;
-        // Typed text becomes the window text; text set by WM_SETTEXT keeps its exact bytes.
-        if (text != ToQt(r->text))
-            r->text = FromQt(text);
-        NotifyParentCommand(*r, EN_CHANGE);
-    });
-    return edit;
-}
-
-// EM_SETSEL: (0, -1) selects everything, a start of -1 removes the selection.
-void SetSelection(QLineEdit* edit, intptr_t start, intptr_t end)
-{
-    const int length = int(edit->text().size());
+    const auto length = intptr_t(edit.length);
     if (start < 0) {
-        edit->deselect();
+        edit.anchor = edit.caret;
         return;
     }
     if (end < 0 || end > length)
         end = length;
     if (start > length)
         start = length;
-    if (start == end) {
-        edit->deselect();
-        edit->setCursorPosition(int(start));
-        return;
-    }
-    edit->setSelection(int(start), int(end - start));
+    edit.anchor = DWORD(start);
+    edit.caret = DWORD(end);
 }
 
-LRESULT GetSelection(const QLineEdit* edit, WPARAM startOut, LPARAM endOut)
+LRESULT GetSelection(const EditState& edit, WPARAM startOut, LPARAM endOut)
 {
-    int start = edit->cursorPosition();
-    int end = start;
-    if (edit->hasSelectedText()) {
-        start = edit->selectionStart();
-        end = start + int(edit->selectedText().size());
-    }
+    const DWORD start = std::min(edit.anchor, edit.caret);
+    const DWORD end = std::max(edit.anchor, edit.caret);
     if (auto* s = reinterpret_cast<DWORD*>(startOut))
-        *s = DWORD(start);
+        *s = start;
     if (auto* e = reinterpret_cast<DWORD*>(endOut))
-        *e = DWORD(end);
-    return MAKELRESULT(std::min(start, 0xFFFF), std::min(end, 0xFFFF));
-}
-
-LRESULT CALLBACK EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec)
-        return 0;
-    QLineEdit* edit = EditOf(*rec);
-    switch (msg) {
-    case WM_NCCREATE:
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
-        if ((rec = FindWindowRecord(hWnd))) {
-            // A new edit reports no change for its initial text.
-            const QSignalBlocker quiet(msg == WM_NCCREATE ? edit : nullptr);
-            const QString text = ToQt(rec->text);
-            edit->setMaxLength(std::max(kDefaultTextLimit, int(text.size())));
-            edit->setText(text);
-            edit->setCursorPosition(0);  // the text shows from its start
-        }
-        return result;
-    }
-    case EM_SETSEL:
-        SetSelection(edit, intptr_t(wParam), lParam);
-        return 0;
-    case EM_GETSEL:
-        return GetSelection(edit, wParam, lParam);
-    case EM_SETREADONLY:
-        rec->style = wParam ? (rec->style | ES_READONLY) : (rec->style & ~DWORD(ES_READONLY));
-        ApplyReadOnly(edit, wParam != 0);
-        return TRUE;
-    case WM_COPY:
-        if (edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal)
-            QGuiApplication::clipboard()->setText(edit->selectedText());
-        return 0;
-    case WM_CUT:
-        if (!edit->isReadOnly())
-            edit->cut();
-        return 0;
-    case WM_PASTE:
-        if (!edit->isReadOnly())
-            edit->paste();
-        return 0;
-    case WM_CLEAR:
-        if (!edit->isReadOnly())
-            edit->del();
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    default:
-        return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
+        *e = end;
+    return MAKELRESULT(std::min(start, DWORD(0xFFFF)), std::min(end, DWORD(0xFFFF)));
 }
 
 }  // namespace
 
-void RegisterEditClass()
+LRESULT EditState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
-    RegisterControlClass(ControlClass{"EDIT", &EditProc, &CreateEdit});
+    const HWND hWnd = rec.hwnd;
+    *handled = true;
+    switch (msg) {
+    case WM_NCCREATE:
+    case WM_SETTEXT: {
+        const std::string before = msg == WM_SETTEXT ? rec.text : std::string();
+        const LRESULT result = DefWindowProcA(hWnd, msg, wParam, lParam);
+        WindowRecord* now = FindWindowRecord(hWnd);
+        if (!now)
+            return result;
+        length = CharacterCount(now->text);
+        limit = std::max(kDefaultTextLimit, length);
+        anchor = caret = 0;  // the text shows from its start
+        Host().ControlChanged(hWnd, ControlChange::text);
+        // A new edit reports no change for its initial text.
+        if (msg == WM_SETTEXT && now->text != before)
+            NotifyParentCommand(*now, EN_CHANGE);
+        return result;
+    }
+    case EM_SETSEL:
+        Select(*this, intptr_t(wParam), lParam);
+        Host().ControlChanged(hWnd, ControlChange::selection);
+        return 0;
+    case EM_GETSEL:
+        return GetSelection(*this, wParam, lParam);
+    case EM_SETREADONLY:
+        rec.style = wParam ? (rec.style | ES_READONLY) : (rec.style & ~DWORD(ES_READONLY));
+        Host().ControlChanged(hWnd, ControlChange::style);
+        return TRUE;
+    case WM_COPY:
+        if (anchor != caret && !(rec.style & ES_PASSWORD))
+            Host().EditCommand(hWnd, msg);
+        return 0;
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+        if (!(rec.style & ES_READONLY))
+            Host().EditCommand(hWnd, msg);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    default:
+        *handled = false;
+        return 0;
+    }
 }
+
+void EditSelected(HWND edit, DWORD anchor, DWORD caret)
+{
+    if (EditState* state = EditClass::Of(edit)) {
+        state->anchor = anchor;
+        state->caret = caret;
+    }
+}
+
+void EditEdited(HWND edit, std::string text, DWORD length)
+{
+    WindowRecord* rec = FindWindowRecord(edit);
+    EditState* state = EditClass::Of(rec);
+    if (!state)
+        return;
+    rec->text = std::move(text);
+    state->length = length;
+    NotifyParentCommand(*rec, EN_CHANGE);
+}
+
+void RegisterEditClass() { EditClass::Register("EDIT"); }
 
 }  // namespace kv::win

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "platform/win32/user/controls/control_logic.h"
+#include "platform/win32/user/host/controls/list_look.h"
 #include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/host/host_windows.h"
 
@@ -89,9 +90,5 @@ private:
     }
 };
 
-// The classic look of a list control: the border its styles ask for (sunken for
-// WS_EX_CLIENTEDGE, a one-pixel line for WS_BORDER, none otherwise), black text on white, and
-// a navy selection with white text whether or not the control has the focus.
-void ApplyListControlLook(QFrame* list, DWORD style, DWORD exStyle);
 
 }  // namespace kv::win

@@ -72,6 +72,11 @@ public:
     // ---- controls (host/controls/)
     void ControlChanged(HWND control, ControlChange what) override;
     SIZE ControlImageSize(UINT type, HANDLE image) override;
+    void EditCommand(HWND edit, UINT command) override;
+    void ListRowsInserted(HWND list, int first, int count) override;
+    void ListRowsRemoved(HWND list, int first, int count) override;
+    void ShowListRow(HWND list, int row) override;
+    int ListTopRow(HWND list) override;
 };
 
 // Installs the Qt host (InitializeGui, once the toolkit's application object exists).

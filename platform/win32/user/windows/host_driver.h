@@ -45,6 +45,9 @@ enum class ControlChange {
     pushed,         // a button shown pushed in or not
     defaultButton,  // a push button became the default one, or stopped being it
     image,          // a static's bitmap or icon
+    style,          // the record's style (an edit made read-only or writable)
+    selection,      // what an edit or a list box selects
+    rows,           // all of a list's rows, anew
 };
 
 class HostDriver {
@@ -193,6 +196,18 @@ public:
     // The size a bitmap (IMAGE_BITMAP) or an icon (IMAGE_ICON) shows at in a control; {0, 0}
     // when it shows none.
     virtual SIZE ControlImageSize(UINT type, HANDLE image) = 0;
+    // The native edit copies its selection to the clipboard (WM_COPY), cuts it (WM_CUT), pastes
+    // the clipboard over it (WM_PASTE) or deletes it (WM_CLEAR); what that changes comes back
+    // as the user's editing does.
+    virtual void EditCommand(HWND edit, UINT command) = 0;
+    // A list's native list shows `count` rows inserted at `first`, or removed from there; the
+    // rows after them, and the selection, move with them.
+    virtual void ListRowsInserted(HWND list, int first, int count) = 0;
+    virtual void ListRowsRemoved(HWND list, int first, int count) = 0;
+    // The native list scrolls as little as it takes to show the row whole.
+    virtual void ShowListRow(HWND list, int row) = 0;
+    // The first row the native list shows (0 when it shows none).
+    virtual int ListTopRow(HWND list) = 0;
 
 protected:
     ~HostDriver() = default;

@@ -32,6 +32,8 @@ void RegisterControlWidgets()
 {
     RegisterButtonWidgets();
     RegisterStaticWidget();
+    RegisterEditWidget();
+    RegisterListBoxWidget();
 }
 
 void QtHost::ControlChanged(HWND control, ControlChange what)

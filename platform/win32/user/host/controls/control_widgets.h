@@ -25,5 +25,7 @@ const ControlWidgetClass* ControlWidgetOf(const std::string& className);
 void RegisterControlWidgets();
 void RegisterButtonWidgets();
 void RegisterStaticWidget();
+void RegisterEditWidget();
+void RegisterListBoxWidget();
 
 }  // namespace kv::win

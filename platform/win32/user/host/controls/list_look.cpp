@@ -1,7 +1,7 @@
 // The classic look of the list box and the list view.
 #include <QPalette>
 
-#include "platform/win32/user/controls/control_internal.h"
+#include "platform/win32/user/host/controls/list_look.h"
 
 namespace kv::win {
 
