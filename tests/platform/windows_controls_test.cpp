@@ -1,12 +1,14 @@
 // The built-in controls: buttons report clicks (also through a group box drawn over them),
 // read-only edits keep their text but let it be selected and copied, an edit holds a text set
 // past its limit whole but takes no typing past it, a bitmap static takes
-// its bitmap's size; the default button's black frame and a read-only edit's caret.
+// its bitmap's size; an edit's and a list box's selection is the same in their answers and on
+// screen, whoever moved it; the default button's black frame and a read-only edit's caret.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <algorithm>
 #include <cstring>
@@ -23,6 +25,7 @@ constexpr int kPress = 201;
 constexpr int kFixed = 202;
 constexpr int kFree = 203;
 constexpr int kPicture = 204;
+constexpr int kBox = 205;
 constexpr int kBitmapId = 9301;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -34,6 +37,7 @@ const DialogItemTemplate kItems[] = {
     {kFixed, "EDIT", "0000014C", 10, 60, 60, 12, kChild | WS_TABSTOP | WS_BORDER | ES_READONLY | ES_CENTER, 0, 0},
     {kFree, "EDIT", "", 80, 60, 60, 12, kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 0},
     {kPicture, "STATIC", "", 0, 80, 10, 10, kChild | SS_BITMAP, 0, kBitmapId},
+    {kBox, "LISTBOX", "", 100, 60, 50, 30, kChild | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 0},
 };
 const DialogTemplate kDialog = {"控件", 0, 0, 160, 110, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
                                 0, "MS Shell Dlg", 8, 400, 0, DEFAULT_CHARSET, kItems, std::size(kItems)};
@@ -42,13 +46,17 @@ struct Command {
     int id;
     int code;
     HWND from;
+    LRESULT selection;  // an edit's EM_GETSEL as its parent hears EN_CHANGE
 };
 std::vector<Command> g_commands;
 
 INT_PTR CALLBACK RecordCommands(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_COMMAND)
-        g_commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+    if (msg == WM_COMMAND) {
+        const auto from = reinterpret_cast<HWND>(lParam);
+        const LRESULT selection = HIWORD(wParam) == EN_CHANGE ? SendMessageA(from, EM_GETSEL, 0, 0) : 0;
+        g_commands.push_back({LOWORD(wParam), HIWORD(wParam), from, selection});
+    }
     return msg == WM_INITDIALOG;
 }
 
@@ -173,6 +181,141 @@ TEST_F(Controls, AnEditHoldsATextSetPastItsLimitWholeWhileTypingStopsAtTheLimit)
     SetFocus(free);
     kv::testing::KeyPress(free, 'Q');
     EXPECT_EQ(Text(kFree), "q") << "below the limit, typing goes on";
+}
+
+// What EM_GETSEL answers is what the edit shows selected, whether EM_SETSEL or the user's keys
+// moved it; a start of -1 leaves the caret at whichever end of the selection it was.
+TEST_F(Controls, AnEditsSelectionIsTheSameInItsAnswerAndOnScreen)
+{
+    const HWND free = GetDlgItem(m_dlg, kFree);
+    SetDlgItemTextA(m_dlg, kFree, "0123456789");
+    QLineEdit* line = nullptr;
+    for (QLineEdit* l : QApplication::activeWindow()->findChildren<QLineEdit*>())
+        line = l->text() == QStringLiteral("0123456789") ? l : line;
+    ASSERT_NE(line, nullptr);
+    SetFocus(free);
+    kv::testing::ProcessEvents();
+
+    struct Case {
+        intptr_t firstStart, firstEnd;  // an EM_SETSEL
+        int shiftLefts;                 // then Shift+Left pressed so often
+        intptr_t thenStart, thenEnd;    // then another EM_SETSEL, unless thenStart is -2
+        DWORD start, end;
+    } const cases[] = {
+        {2, 5, 0, -2, 0, 2, 5},    {5, 2, 0, -2, 0, 2, 5},     {3, 3, 0, -2, 0, 3, 3},
+        {0, -1, 0, -2, 0, 0, 10},  {4, 99, 0, -2, 0, 4, 10},   {99, 99, 0, -2, 0, 10, 10},
+        {2, 5, 0, -1, 0, 5, 5},    {5, 2, 0, -1, 0, 2, 2},     {10, 10, 2, -2, 0, 8, 10},
+        {10, 10, 2, -1, 0, 8, 8},  {3, 6, 1, -2, 0, 3, 5},     {6, 3, 1, -2, 0, 2, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstStart << "," << c.firstEnd << " left " << c.shiftLefts << " then "
+                                        << c.thenStart << "," << c.thenEnd);
+        SendMessageA(free, EM_SETSEL, WPARAM(c.firstStart), c.firstEnd);
+        for (int i = 0; i < c.shiftLefts; ++i)
+            kv::testing::KeyPress(free, VK_LEFT, kv::testing::kShift);
+        if (c.thenStart != -2)
+            SendMessageA(free, EM_SETSEL, WPARAM(c.thenStart), c.thenEnd);
+        DWORD start = 99, end = 99;
+        SendMessageA(free, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        const int shownStart = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        EXPECT_EQ(shownStart, int(c.start)) << "shown";
+        EXPECT_EQ(shownStart + int(line->selectedText().size()), int(c.end)) << "shown";
+    }
+}
+
+// EN_CHANGE comes when the text changes, by WM_SETTEXT or by typing, not for the same text
+// set again; the parent hearing of typing finds the caret already after what was typed.
+TEST_F(Controls, AnEditReportsEachChangeOfItsTextOnce)
+{
+    const HWND free = GetDlgItem(m_dlg, kFree);
+    const auto changes = [] {
+        return std::count_if(g_commands.begin(), g_commands.end(), [](const Command& c) {
+            return c.id == kFree && c.code == EN_CHANGE;
+        });
+    };
+    SetDlgItemTextA(m_dlg, kFree, "甲乙");
+    EXPECT_EQ(changes(), 1);
+    SetDlgItemTextA(m_dlg, kFree, "甲乙");
+    EXPECT_EQ(changes(), 1) << "the same text again";
+
+    SetFocus(free);
+    SendMessageA(free, EM_SETSEL, 1, 1);
+    g_commands.clear();
+    kv::testing::KeyPress(free, 'Z');
+    ASSERT_EQ(changes(), 1);
+    EXPECT_EQ(g_commands.back().selection, MAKELRESULT(2, 2));
+    EXPECT_EQ(Text(kFree), "甲z乙");
+    EXPECT_EQ(GetWindowTextLengthA(free), 5);
+}
+
+// The list box's selection follows the rows inserted and removed before it, and goes with the
+// row removed; what LB_GETCURSEL answers is the row the list shows selected, with the item's
+// text, and only the user's choice is reported.
+TEST_F(Controls, AListBoxsSelectionMovesWithItsRowsAsItShows)
+{
+    const HWND box = GetDlgItem(m_dlg, kBox);
+    QListView* view = QApplication::activeWindow()->findChild<QListView*>();
+    ASSERT_NE(view, nullptr);
+    const auto shownSelection = [view] {
+        const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? LB_ERR : selected.first().row();
+    };
+    for (const char* item : {"乙", "丙", "丁"})
+        SendMessageA(box, LB_ADDSTRING, 0, LPARAM(item));
+    EXPECT_EQ(SendMessageA(box, LB_SETCURSEL, 1, 0), 1);
+
+    struct Step {
+        UINT msg;
+        WPARAM index;
+        const char* text;
+        LRESULT selected;
+        const char16_t* selectedText;  // as the list shows it
+    } const steps[] = {
+        {LB_INSERTSTRING, 0, "甲", 2, u"丙"},        // before the selection
+        {LB_INSERTSTRING, WPARAM(-1), "戊", 2, u"丙"},  // at the end, after it
+        {LB_DELETESTRING, 0, nullptr, 1, u"丙"},
+        {LB_DELETESTRING, 2, nullptr, 1, u"丙"},
+        {LB_DELETESTRING, 1, nullptr, LB_ERR, nullptr},  // the selected row itself
+        {LB_SETCURSEL, 5, nullptr, LB_ERR, nullptr},
+        {LB_SETCURSEL, 1, nullptr, 1, u"戊"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << std::hex << step.msg << std::dec << " " << int(step.index));
+        SendMessageA(box, step.msg, step.index, LPARAM(step.text));
+        EXPECT_EQ(SendMessageA(box, LB_GETCURSEL, 0, 0), step.selected);
+        EXPECT_EQ(shownSelection(), int(step.selected)) << "shown";
+        if (step.selectedText) {
+            EXPECT_EQ(view->model()->index(int(step.selected), 0).data().toString(), QString::fromUtf16(step.selectedText));
+            EXPECT_EQ(SendMessageA(box, LB_GETSEL, step.selected, 0), 1);
+        }
+    }
+    EXPECT_TRUE(g_commands.empty()) << "no selection made by message is reported";
+
+    kv::testing::MouseClick(box, POINT{5, 3});  // the first row
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(SendMessageA(box, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(box, LB_GETSEL, 1, 0), 0);
+    EXPECT_TRUE(Commanded(kBox, LBN_SELCHANGE));
+}
+
+// Selecting a row below the list's end scrolls it into view, and the top row says how far.
+TEST_F(Controls, AListBoxShowsTheRowItSelects)
+{
+    const HWND box = GetDlgItem(m_dlg, kBox);
+    for (int i = 0; i < 20; ++i)
+        SendMessageA(box, LB_ADDSTRING, 0, LPARAM(std::to_string(i).c_str()));
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(SendMessageA(box, LB_GETTOPINDEX, 0, 0), 0);
+    SendMessageA(box, LB_SETCURSEL, 19, 0);
+    kv::testing::ProcessEvents();
+    const LRESULT top = SendMessageA(box, LB_GETTOPINDEX, 0, 0);
+    EXPECT_GT(top, 10);
+    EXPECT_LT(top, 19);
+    SendMessageA(box, LB_SETCURSEL, 0, 0);
+    kv::testing::ProcessEvents();
+    EXPECT_EQ(SendMessageA(box, LB_GETTOPINDEX, 0, 0), 0);
 }
 
 TEST_F(Controls, ABitmapStaticShowsItsBitmapAtTheBitmapsSize)

@@ -1,5 +1,5 @@
 // Inside the layer only: what the control classes whose widget still answers their messages
-// (edit, list box, list view) share, beside the logic every control shares (control_logic.h).
+// (the list view) share, beside the logic every control shares (control_logic.h).
 // A control's own widget is its record's client, for a child control and a top-level one
 // alike (which lies in its frame's client area).
 #pragma once

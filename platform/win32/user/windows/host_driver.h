@@ -200,8 +200,8 @@ public:
     // the clipboard over it (WM_PASTE) or deletes it (WM_CLEAR); what that changes comes back
     // as the user's editing does.
     virtual void EditCommand(HWND edit, UINT command) = 0;
-    // A list's native list shows `count` rows inserted at `first`, or removed from there; the
-    // rows after them, and the selection, move with them.
+    // A list's native list shows `count` rows inserted at `first`, or removed from there, and
+    // then the selection its state keeps.
     virtual void ListRowsInserted(HWND list, int first, int count) = 0;
     virtual void ListRowsRemoved(HWND list, int first, int count) = 0;
     // The native list scrolls as little as it takes to show the row whole.

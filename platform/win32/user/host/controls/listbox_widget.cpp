@@ -82,31 +82,28 @@ public:
         ApplyListControlLook(this, style, exStyle);
 
         connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            if (m_showing)
-                return;
-            const QModelIndexList selected = selectionModel()->selectedIndexes();
-            ListBoxSelected(m_hwnd, selected.isEmpty() ? LB_ERR : selected.first().row());
+            if (!m_showing)
+                ListBoxSelected(m_hwnd, ShownSelection());
         });
         connect(this, &QAbstractItemView::doubleClicked, this, [this] { ListBoxDoubleClicked(m_hwnd); });
     }
 
-    // What the logic changed shows with no report back: the selection moves with the rows.
+    // What the logic changed shows with no report back, and the list then shows the logic's
+    // selection: the toolkit's list would select the next row when the selected one goes.
     template <class Change>
     void Show(Change change)
     {
         m_showing = true;
         change(*m_model);
+        const ListBoxState* state = ListBoxClass::Of(m_hwnd);
+        if (const int selected = state ? state->selected : LB_ERR; selected != ShownSelection())
+            Select(selected);
         m_showing = false;
     }
 
     void ShowSelection(int index)
     {
-        Show([&](ListBoxModel& model) {
-            if (index == LB_ERR)
-                clearSelection();
-            else
-                selectionModel()->setCurrentIndex(model.index(index), QItemSelectionModel::ClearAndSelect);
-        });
+        Show([&](ListBoxModel&) { Select(index); });
     }
     void ShowRow(int index) { scrollTo(m_model->index(index)); }
     int TopRow() const
@@ -116,6 +113,19 @@ public:
     }
 
 private:
+    int ShownSelection() const
+    {
+        const QModelIndexList selected = selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? LB_ERR : selected.first().row();
+    }
+    void Select(int index)
+    {
+        if (index == LB_ERR)
+            clearSelection();
+        else
+            selectionModel()->setCurrentIndex(m_model->index(index), QItemSelectionModel::ClearAndSelect);
+    }
+
     HWND m_hwnd;
     ListBoxModel* m_model;
     bool m_showing = false;
