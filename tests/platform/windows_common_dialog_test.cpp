@@ -233,17 +233,23 @@ TEST(FileDialog, TheRealDialogSpeaksTheSystemsChineseAndKeepsAWrongNameInside)
         seen.filterShown = types->currentText();
 
         dialog->setDirectory(QString::fromStdString(dir.string()));
-        kv::testing::ProcessEvents(300);  // the folder is read in the background
         const QTreeView* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         const QAbstractItemModel* list = view->model();
         for (int c = 0; c < 4; ++c)
             seen.columns << list->headerData(c, Qt::Horizontal).toString();
-        for (int r = 0; r < list->rowCount(view->rootIndex()); ++r) {
-            const QModelIndex row = list->index(r, 0, view->rootIndex());
-            if (row.data().toString() == QStringLiteral("a.exe"))
-                seen.sizeOfA = row.siblingAtColumn(1).data().toString();
-            if (row.data().toString() == QStringLiteral("sub"))
-                seen.typeOfSub = row.siblingAtColumn(2).data().toString();
+        // The folder, and then each file's details, are read in the background: a loaded
+        // machine may show a row before its size (as "0 KB"). Read until both rows are whole.
+        for (int wait = 0; wait < 100; ++wait) {
+            kv::testing::ProcessEvents(50);
+            for (int r = 0; r < list->rowCount(view->rootIndex()); ++r) {
+                const QModelIndex row = list->index(r, 0, view->rootIndex());
+                if (row.data().toString() == QStringLiteral("a.exe"))
+                    seen.sizeOfA = row.siblingAtColumn(1).data().toString();
+                if (row.data().toString() == QStringLiteral("sub"))
+                    seen.typeOfSub = row.siblingAtColumn(2).data().toString();
+            }
+            if (seen.sizeOfA == QStringLiteral("2 KB") && !seen.typeOfSub.isEmpty())
+                break;
         }
 
         // A folder typed into the name box, then Enter.
