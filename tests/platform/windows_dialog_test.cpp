@@ -227,6 +227,32 @@ TEST(Dialog, NestedModalLoopsDisableTheirOwnersUntilTheyEnd)
     DestroyWindow(main);
 }
 
+// EndDialog ends that dialog's own loop: the outer dialog ended from inside the inner one's
+// loop leaves the inner one running until it ends, then the outer one ends at once.
+TEST(Dialog, EndingTheOuterDialogFromTheInnerLoopLeavesTheInnerOneRunning)
+{
+    INT_PTR inner = 0;
+    kv::testing::SetModalHook([&](HWND outerDlg) {
+        kv::testing::SetModalHook([&, outerDlg](HWND innerDlg) {
+            EndDialog(outerDlg, 5);
+            QTimer::singleShot(50, [innerDlg] {
+                if (IsWindow(innerDlg))
+                    EndDialog(innerDlg, 7);
+            });
+        });
+        inner = DialogBoxIndirectParamA(nullptr, &kDialog, outerDlg, &EndOnCommand, 0);
+        // Should the outer loop have missed its end, this ends it, and the test fails instead of hanging.
+        QTimer::singleShot(500, [outerDlg] {
+            if (IsWindow(outerDlg))
+                DestroyWindow(outerDlg);
+        });
+    });
+    const INT_PTR outer = DialogBoxIndirectParamA(nullptr, &kDialog, nullptr, &EndOnCommand, 0);
+    kv::testing::SetModalHook(nullptr);
+    EXPECT_EQ(inner, 7) << "the inner loop ended with the outer dialog";
+    EXPECT_EQ(outer, 5) << "the outer dialog lost the result it ended with";
+}
+
 // WM_QUIT posted inside nested modal loops ends every one at once, their owners enabled again,
 // and no modal loop runs until the quit is retrieved.
 TEST(Dialog, AQuitEndsEveryModalLoopAndStartsNone)
