@@ -6,30 +6,6 @@
 #include "platform/win32/user/windows/wm_internal.h"
 
 namespace kv::win {
-namespace {
-
-// Whether the button takes input: neither it nor a child window it lies in is disabled (a
-// disabled top-level window only has its input dropped).
-bool TakesInput(const WindowRecord& button)
-{
-    for (const WindowRecord* rec = &button; rec && !rec->top; rec = FindWindowRecord(rec->parent)) {
-        if (rec->style & WS_DISABLED)
-            return false;
-    }
-    return true;
-}
-
-// BM_CLICK: as the user's click, a check box's check toggling first.
-void Click(WindowRecord& rec, ButtonState& state)
-{
-    if (IsCheckBoxType(ButtonType(rec))) {
-        state.checked = !state.checked;
-        Host().ControlChanged(rec.hwnd, ControlChange::check);
-    }
-    ButtonClicked(rec.hwnd);
-}
-
-}  // namespace
 
 LRESULT ButtonState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
@@ -45,8 +21,10 @@ LRESULT ButtonState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM 
         return result;
     }
     case BM_CLICK:
-        if (type != BS_GROUPBOX && TakesInput(rec))
-            Click(rec, *this);
+        // As the user's click: a check box's check toggles first, and a disabled button
+        // takes none.
+        if (type != BS_GROUPBOX)
+            Host().ClickNativeControl(hWnd);
         return 0;
     case BM_GETCHECK:
         return IsCheckBoxType(type) && checked ? BST_CHECKED : BST_UNCHECKED;

@@ -28,9 +28,11 @@ inline bool IsCheckBoxType(DWORD type)
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
 }
 
-// The user clicked the button (with the mouse or the keyboard): BN_CLICKED to the parent.
+// The native button was clicked (with the mouse, the keyboard, or for BM_CLICK): BN_CLICKED
+// to the parent.
 void ButtonClicked(HWND button);
-// The user's input checked or cleared a check box, or pushed a button in or let it out.
+// The native check box was checked or cleared by a click (or a screen reader's toggle); the
+// user's input pushed the native button in or let it out.
 void ButtonChecked(HWND button, bool checked);
 void ButtonPushed(HWND button, bool pushed);
 

@@ -71,6 +71,7 @@ public:
 
     // ---- controls (host/controls/)
     void ControlChanged(HWND control, ControlChange what) override;
+    void ClickNativeControl(HWND control) override;  // button_widgets.cpp
     SIZE ControlImageSize(UINT type, HANDLE image) override;
     void EditCommand(HWND edit, UINT command) override;
     void ListRowsInserted(HWND list, int first, int count) override;

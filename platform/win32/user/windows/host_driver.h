@@ -193,6 +193,9 @@ public:
     // The native control of a built-in class shows anew what changed of its state: the
     // record's text or style, or its class's state record (controls/), which it reads.
     virtual void ControlChanged(HWND control, ControlChange what) = 0;
+    // The native control is clicked as the user clicks it (BM_CLICK: a button pushed in and let
+    // out), and reports the click as the user's; nothing when it takes no input.
+    virtual void ClickNativeControl(HWND control) = 0;
     // The size a bitmap (IMAGE_BITMAP) or an icon (IMAGE_ICON) shows at in a control; {0, 0}
     // when it shows none.
     virtual SIZE ControlImageSize(UINT type, HANDLE image) = 0;

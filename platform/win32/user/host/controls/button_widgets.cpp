@@ -12,6 +12,7 @@
 
 #include "platform/win32/user/controls/control_button.h"
 #include "platform/win32/user/host/controls/control_widgets.h"
+#include "platform/win32/user/host/qt_host.h"
 
 namespace kv::win {
 namespace {
@@ -189,6 +190,13 @@ void ShowButton(WindowRecord& rec, ControlChange what)
 }
 
 }  // namespace
+
+void QtHost::ClickNativeControl(HWND control)
+{
+    const WindowRecord* rec = FindWindowRecord(control);
+    if (auto* button = rec ? qobject_cast<QAbstractButton*>(rec->client) : nullptr; button && button->isEnabled())
+        button->click();
+}
 
 void RegisterButtonWidgets()
 {
