@@ -3,16 +3,13 @@
 // the rows are of one height, so the rows shown follow from the scroll position alone, and
 // appending a row stores it and nothing more. Only the rows in sight are ever looked at to
 // paint; the column headers are a QHeaderView over a table model that answers for the cells.
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
@@ -20,9 +17,9 @@
 #include <vector>
 
 #include "platform/win32/user/controls/control_internal.h"
-#include "platform/win32/user/controls/list_cells.h"
-#include "platform/win32/user/controls/list_selection.h"
+#include "platform/win32/user/controls/listview_state.h"
 #include "platform/win32/user/host/accessibility.h"
+#include "platform/win32/user/host/controls/listview_paint.h"
 
 namespace kv::win {
 namespace {
@@ -37,181 +34,16 @@ constexpr int kAutosizeRows = 1000;      // rows an autosized column measures, t
 
 const QColor kUnfocusedHighlight(0xC0, 0xC0, 0xC0);  // button face, as a selection shown without focus
 const QColor kGrid(0xC0, 0xC0, 0xC0);
-const QColor kHot(0x00, 0x00, 0xFF);
-
-Qt::Alignment AlignmentOf(int fmt)
-{
-    switch (fmt & 0x3) {
-    case LVCFMT_RIGHT:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case LVCFMT_CENTER:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-// The columns and the cells, as the header and the item delegate ask for them. It tells of
-// columns coming and going (the header lays its sections out from them) but never of rows:
-// nothing lays rows out.
-class ListModel final : public QAbstractTableModel {
-public:
-    struct Column {
-        std::string title;
-        int fmt = LVCFMT_LEFT;
-        int subItem = 0;
-    };
-
-    explicit ListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : Rows(); }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : ColumnCount();
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::DisplayRole) {
-            const std::string_view text = Text(index.row(), index.column());
-            return text.empty() ? QVariant() : QVariant(ToQt(text));
-        }
-        if (role == Qt::TextAlignmentRole)
-            return QVariant(int(AlignmentOfColumn(index.column())));
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount())
-            return {};
-        if (role == Qt::DisplayRole)
-            return ToQt(m_columns[(size_t)section].title);
-        if (role == Qt::TextAlignmentRole)
-            return QVariant(int(AlignmentOfColumn(section)));
-        return {};
-    }
-
-    int Rows() const { return m_cells.Rows(); }
-    int ColumnCount() const { return (int)m_columns.size(); }
-    Column* ColumnAt(int col) { return col >= 0 && col < ColumnCount() ? &m_columns[(size_t)col] : nullptr; }
-    void ColumnChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
-    ListCells& Cells() { return m_cells; }
-    const ListCells& Cells() const { return m_cells; }
-
-    // Inserts before `at`, or appends when `at` is past the end; the cells move with it.
-    int InsertColumn(int at, Column column)
-    {
-        at = std::clamp(at, 0, ColumnCount());
-        beginInsertColumns(QModelIndex(), at, at);
-        m_columns.insert(m_columns.begin() + at, std::move(column));
-        m_cells.SetColumns(ColumnCount(), at, -1);
-        endInsertColumns();
-        return at;
-    }
-
-    bool DeleteColumn(int col)
-    {
-        if (col < 0 || col >= ColumnCount())
-            return false;
-        beginRemoveColumns(QModelIndex(), col, col);
-        m_columns.erase(m_columns.begin() + col);
-        m_cells.SetColumns(ColumnCount(), -1, col);
-        endRemoveColumns();
-        return true;
-    }
-
-    // The cell's text; empty for a cell never set or past the columns. The row must exist.
-    std::string_view Text(int row, int sub) const
-    {
-        return sub >= 0 && sub < m_cells.Columns() ? m_cells.Text(row, sub) : std::string_view();
-    }
-
-private:
-    Qt::Alignment AlignmentOfColumn(int col) const
-    {
-        // The first column is always left-aligned in report view.
-        return col <= 0 || col >= ColumnCount() ? AlignmentOf(LVCFMT_LEFT) : AlignmentOf(m_columns[(size_t)col].fmt);
-    }
-
-    std::vector<Column> m_columns;
-    ListCells m_cells;
-};
-
-// The column headers: a title too wide for its column ends in an ellipsis, as a cell's text
-// does, and a clickable header looks pressed while the button is down on it.
-class ListHeader final : public QHeaderView {
-public:
-    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
-    {
-        if (!rect.isValid())
-            return;
-        QStyleOptionHeader opt;
-        initStyleOption(&opt);
-        opt.rect = rect;
-        opt.section = logical;
-        opt.state |= isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
-        opt.state |= logical == m_pressed ? QStyle::State_Sunken : QStyle::State_Raised;
-        const QVariant align = model()->headerData(logical, orientation(), Qt::TextAlignmentRole);
-        opt.textAlignment = align.isValid() ? Qt::Alignment(align.toInt()) : defaultAlignment();
-        const QString title = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
-        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
-        opt.text = opt.fontMetrics.elidedText(title, Qt::ElideRight, label.width());
-        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-    }
-
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (sectionsClickable() && e->button() == Qt::LeftButton)
-            SetPressed(logicalIndexAt(e->position().toPoint()));
-        QHeaderView::mousePressEvent(e);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        SetPressed(-1);
-        QHeaderView::mouseReleaseEvent(e);
-    }
-
-private:
-    void SetPressed(int logical)
-    {
-        m_pressed = logical;
-        viewport()->update();
-    }
-
-    int m_pressed = -1;
-};
-
-class ListView;
-
-// Paints a cell as the list view does: the selection in the first column only unless whole
-// rows are selected, no selection without focus unless LVS_SHOWSELALWAYS, the hot row in blue.
-class ListDelegate final : public QStyledItemDelegate {
-public:
-    explicit ListDelegate(ListView* view);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    ListView* m_view;
-};
 
 class ListView final : public QAbstractScrollArea {
 public:
     ListView(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent)
         : QAbstractScrollArea(parent),
           m_hwnd(hwnd),
-          m_style(style),
-          m_model(new ListModel(this)),
+          m_state(style),
+          m_model(new ListModel(m_state, this)),
           m_header(new ListHeader(this)),
-          m_delegate(new ListDelegate(this)),
-          m_selection(m_model->Cells())
+          m_delegate(new ListDelegate(m_state, this))
     {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -257,8 +89,8 @@ public:
         // A row pressed is scrolled into sight only once a double click can no longer come.
         m_pressScrollTimer.setSingleShot(true);
         connect(&m_pressScrollTimer, &QTimer::timeout, this, [this] {
-            if (m_pressRow >= 0 && m_pressRow == m_focus && m_pressColumn == m_focusColumn)
-                ScrollTo(m_focus, m_focusColumn);
+            if (m_pressRow >= 0 && m_pressRow == m_state.focus && m_pressColumn == m_state.focusColumn)
+                ScrollTo(m_state.focus, m_state.focusColumn);
         });
     }
 
@@ -268,14 +100,7 @@ public:
     LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
     [[gnu::noinline]] LRESULT OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 
-    bool ShowsSelectionIn(int column) const
-    {
-        if (column > 0 && !(m_exStyle & LVS_EX_FULLROWSELECT))
-            return false;
-        return (m_style & LVS_SHOWSELALWAYS) || hasFocus();
-    }
-    bool IsHot(int row) const { return row >= 0 && row == m_hot; }
-    int RowHeight() const { return fontMetrics().height() + 2; }
+    int RowHeight() const { return ListRowHeight(this); }
 
     // What every cell is painted and measured with, as item views start from.
     QStyleOptionViewItem ViewItemOption() const
@@ -345,13 +170,13 @@ protected:
     {
         QAbstractScrollArea::focusInEvent(e);
         // Focus from the keyboard or a program puts the focus on the first row if none has it.
-        if (m_focus < 0 && Rows() > 0 && e->reason() != Qt::MouseFocusReason) {
-            m_focus = 0;
-            m_focusColumn = FirstShownColumn();
+        if (m_state.focus < 0 && Rows() > 0 && e->reason() != Qt::MouseFocusReason) {
+            m_state.focus = 0;
+            m_state.focusColumn = FirstShownColumn();
         }
         // The focus within the list is on its focused row, as a screen reader is told.
-        if (m_focus >= 0)
-            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, m_focus + 1);
+        if (m_state.focus >= 0)
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, m_state.focus + 1);
         viewport()->update();
     }
 
@@ -362,8 +187,8 @@ protected:
     }
 
 private:
-    int Rows() const { return m_model->Rows(); }
-    ListCells& Cells() { return m_model->Cells(); }
+    int Rows() const { return m_state.Rows(); }
+    ListCells& Cells() { return m_state.cells; }
     int TopRow() const { return verticalScrollBar()->value(); }
 
     // Rows appended in one turn reach the scroll bars together, before the view is next painted;
@@ -485,7 +310,7 @@ private:
     // The row across which a viewport point lies, or -1 (below the last row, beside the columns).
     int RowAt(QPoint pos) const
     {
-        if (m_model->ColumnCount() == 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= viewport()->width() ||
+        if (m_state.ColumnCount() == 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= viewport()->width() ||
             pos.y() >= viewport()->height() || pos.x() >= m_header->length() - m_header->offset())
             return -1;
         return RowAtY(pos.y());
@@ -515,12 +340,12 @@ private:
     // Moves the focus (the current row); scrolls it into sight when it changes.
     void SetFocusRow(int row, int column, bool scroll = true)
     {
-        if (row == m_focus && column == m_focusColumn)
+        if (row == m_state.focus && column == m_state.focusColumn)
             return;
-        UpdateRow(m_focus);
-        const bool moved = row != m_focus;
-        m_focus = row;
-        m_focusColumn = column;
+        UpdateRow(m_state.focus);
+        const bool moved = row != m_state.focus;
+        m_state.focus = row;
+        m_state.focusColumn = column;
         if (moved && row >= 0)
             NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, row + 1);
         if (row >= 0 && isVisible()) {
@@ -530,16 +355,16 @@ private:
         }
     }
 
-    bool IsSelected(int row) const { return m_selection.IsSelected(row); }
+    bool IsSelected(int row) const { return m_state.IsSelected(row); }
     void Select(int from, int to, int command)
     {
-        m_selection.Apply(from, to, command);
+        m_state.selection.Apply(from, to, command);
         if (command != kNoUpdate) {
             viewport()->update();
             NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, m_hwnd, OBJID_CLIENT, 0);
         }
     }
-    bool Multiple() const { return !(m_style & LVS_SINGLESEL); }
+    bool Multiple() const { return m_state.Multiple(); }
 
     // The command a key, a press or a move gives, as item views choose it.
     int CommandFor(int row, QEvent::Type type, Qt::KeyboardModifiers mods, int key = 0, Qt::MouseButton button = Qt::NoButton)
@@ -596,11 +421,11 @@ private:
 
     void SetHot(int row)
     {
-        if (!(m_exStyle & LVS_EX_TRACKSELECT))
+        if (!(m_state.exStyle & LVS_EX_TRACKSELECT))
             row = -1;
-        if (row == m_hot)
+        if (row == m_state.hot)
             return;
-        m_hot = row;
+        m_state.hot = row;
         viewport()->update();
         // Resting on a row selects it after the hover time, as tracking selection does.
         if (row >= 0)
@@ -611,10 +436,10 @@ private:
 
     void SelectHotRow()
     {
-        if (m_hot < 0 || m_hot >= Rows())
+        if (m_state.hot < 0 || m_state.hot >= Rows())
             return;
-        Select(m_hot, m_hot, kClearAndSelect);
-        SetFocusRow(m_hot, 0);
+        Select(m_state.hot, m_state.hot, kClearAndSelect);
+        SetFocusRow(m_state.hot, 0);
     }
 
     void NotifyClick(UINT code, QPoint pos)
@@ -643,9 +468,9 @@ private:
 
     DWORD SetExtendedStyle(DWORD mask, DWORD style)
     {
-        const DWORD old = m_exStyle;
-        m_exStyle = mask == 0 ? style : (old & ~mask) | (style & mask);
-        if (!(m_exStyle & LVS_EX_TRACKSELECT))
+        const DWORD old = m_state.exStyle;
+        m_state.exStyle = mask == 0 ? style : (old & ~mask) | (style & mask);
+        if (!(m_state.exStyle & LVS_EX_TRACKSELECT))
             SetHot(-1);
         viewport()->update();
         return old;
@@ -661,33 +486,13 @@ private:
             SetFocusRow(row, 0);
     }
 
-    UINT State(int row) const
-    {
-        UINT state = IsSelected(row) ? LVIS_SELECTED : 0;
-        if (row == m_focus)
-            state |= LVIS_FOCUSED;
-        return state;
-    }
-
-    int NextItem(int start, UINT flags) const
-    {
-        for (int row = std::max(-1, start) + 1; row < Rows(); ++row) {
-            if ((flags & LVNI_SELECTED) && !IsSelected(row))
-                continue;
-            if ((flags & LVNI_FOCUSED) && row != m_focus)
-                continue;
-            return row;
-        }
-        return -1;
-    }
-
     int InsertItem(int at, const char* text)
     {
         ListCells& cells = Cells();
         at = std::min(at, Rows());
-        m_selection.WillInsertRow(at);
+        m_state.selection.WillInsertRow(at);
         if (at < Rows()) {
-            for (int* row : {&m_focus, &m_anchor, &m_pressRow})
+            for (int* row : {&m_state.focus, &m_state.anchor, &m_pressRow})
                 *row += *row >= at ? 1 : 0;
         }
         cells.InsertRow(at);
@@ -711,18 +516,18 @@ private:
         if (row < 0 || row >= Rows())
             return false;
         // The focus goes to a neighbour of its row; a single-selection list selects it too.
-        const bool hadFocus = row == m_focus;
+        const bool hadFocus = row == m_state.focus;
         int next = -1;  // numbered as after the removal
         if (hadFocus)
             next = !Multiple() ? (row + 1 < Rows() ? row : row - 1) : (row > 0 ? row - 1 : Rows() > 1 ? 0 : -1);
-        m_selection.WillDeleteRow(row);
+        m_state.selection.WillDeleteRow(row);
         Cells().DeleteRow(row);
-        for (int* at : {&m_anchor, &m_pressRow, &m_focus})
+        for (int* at : {&m_state.anchor, &m_pressRow, &m_state.focus})
             *at = *at == row ? -1 : *at - (*at > row ? 1 : 0);
         if (next >= 0) {
             if (!Multiple())
                 Select(next, next, kClearAndSelect);
-            SetFocusRow(next, m_focusColumn);
+            SetFocusRow(next, m_state.focusColumn);
         }
         ScheduleSettle();
         viewport()->update();
@@ -732,8 +537,8 @@ private:
     void DeleteAll()
     {
         Cells().Clear();
-        m_selection.Reset();
-        m_focus = m_anchor = m_pressRow = -1;
+        m_state.selection.Reset();
+        m_state.focus = m_state.anchor = m_pressRow = -1;
         SetHot(-1);
         ScheduleSettle();
     }
@@ -760,7 +565,7 @@ private:
 
     BOOL GetColumn(int col, LVCOLUMNA* out)
     {
-        ListModel::Column* column = m_model->ColumnAt(col);
+        ListColumn* column = m_state.ColumnAt(col);
         if (column == nullptr || out == nullptr)
             return FALSE;
         if (out->mask & LVCF_FMT)
@@ -776,7 +581,7 @@ private:
 
     BOOL SetColumn(int col, const LVCOLUMNA& in)
     {
-        ListModel::Column* column = m_model->ColumnAt(col);
+        ListColumn* column = m_state.ColumnAt(col);
         if (column == nullptr)
             return FALSE;
         if (in.mask & LVCF_FMT)
@@ -795,14 +600,14 @@ private:
 
     int InsertColumn(int at, const LVCOLUMNA& in)
     {
-        ListModel::Column column;
+        ListColumn column;
         if (in.mask & LVCF_FMT)
             column.fmt = in.fmt;
         if (in.mask & LVCF_TEXT)
             column.title = TitleOf(in.pszText);
         m_headerHeight = -1;
         const int col = m_model->InsertColumn(at, column);
-        m_model->ColumnAt(col)->subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
+        m_state.ColumnAt(col)->subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
         m_header->resizeSection(col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kDefaultColumnWidth);
         return col;
     }
@@ -854,7 +659,7 @@ private:
 
     BOOL SetColumnWidth(int col, int width)
     {
-        if (m_model->ColumnAt(col) == nullptr)
+        if (m_state.ColumnAt(col) == nullptr)
             return FALSE;
         if (width == kAutosize || width == kAutosizeUseHeader) {
             int fit = SizeHintForColumn(col);
@@ -897,7 +702,7 @@ private:
     // on and round again; typing the same letter again steps through the rows that begin with it.
     void Search(const QString& typed)
     {
-        if (Rows() == 0 || m_model->ColumnCount() == 0)
+        if (Rows() == 0 || m_state.ColumnCount() == 0)
             return;
         const bool fresh = typed.isEmpty() || !m_typedTime.isValid() ||
                            m_typedTime.elapsed() > QApplication::keyboardInputInterval();
@@ -905,27 +710,27 @@ private:
         bool skip = false;
         if (fresh) {
             m_typed = typed;
-            skip = m_focus >= 0;
+            skip = m_state.focus >= 0;
         } else {
             m_typed += typed;
         }
         if (m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size())
             skip = true;
-        const int column = m_focus >= 0 ? m_focusColumn : 0;
-        int start = m_focus >= 0 ? m_focus : 0;
+        const int column = m_state.focus >= 0 ? m_state.focusColumn : 0;
+        int start = m_state.focus >= 0 ? m_state.focus : 0;
         if (skip)
             start = start < Rows() - 1 ? start + 1 : 0;
         // A run of one letter looks for that letter alone.
         const QString wanted = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size() ? m_typed.left(1) : m_typed;
         for (int i = 0; i < Rows(); ++i) {
             const int row = (start + i) % Rows();
-            if (ToQt(m_model->Text(row, column)).startsWith(wanted, Qt::CaseInsensitive)) {
+            if (ToQt(m_state.Text(row, column)).startsWith(wanted, Qt::CaseInsensitive)) {
                 const int command = CommandFor(row, QEvent::None, QGuiApplication::keyboardModifiers());
                 if (command & kCurrent) {
-                    Select(m_anchor >= 0 ? m_anchor : row, row, command);
+                    Select(m_state.anchor >= 0 ? m_state.anchor : row, row, command);
                 } else {
                     Select(row, row, command);
-                    m_anchor = row;
+                    m_state.anchor = row;
                 }
                 SetFocusRow(row, column);
                 return;
@@ -934,16 +739,10 @@ private:
     }
 
     HWND m_hwnd;
-    DWORD m_style;
-    DWORD m_exStyle = 0;
+    ListViewState m_state;
     ListModel* m_model;
     ListHeader* m_header;
     ListDelegate* m_delegate;
-    ListSelection m_selection;
-    int m_hot = -1;
-    int m_focus = -1;  // the current row, LVIS_FOCUSED
-    int m_focusColumn = 0;
-    int m_anchor = -1;    // where a range with Shift begins
     int m_pressRow = -1;  // the cell the button went down on
     int m_pressColumn = -1;
     int m_pressY = 0;     // in rows from the top of the list, times the row height
@@ -963,25 +762,6 @@ private:
     QString m_typed;
 };
 
-ListDelegate::ListDelegate(ListView* view) : QStyledItemDelegate(view), m_view(view) {}
-
-void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyleOptionViewItem opt(option);
-    if ((opt.state & QStyle::State_Selected) && !m_view->ShowsSelectionIn(index.column()))
-        opt.state &= ~QStyle::State_Selected;
-    if (!(opt.state & QStyle::State_Selected) && m_view->IsHot(index.row()))
-        opt.palette.setColor(QPalette::Text, kHot);
-    QStyledItemDelegate::paint(painter, opt, index);
-}
-
-QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(m_view->RowHeight());
-    return size;
-}
-
 void ListView::paintEvent(QPaintEvent* e)
 {
     QPainter painter(viewport());
@@ -993,7 +773,7 @@ void ListView::paintEvent(QPaintEvent* e)
         QStyleOptionViewItem option = ViewItemOption();
         const QStyle::State state = option.state;
         const bool focused = hasFocus();
-        const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
+        const bool fullRow = (m_state.exStyle & LVS_EX_FULLROWSELECT) != 0;
         // The columns shown, left to right, and where each stands among them.
         std::vector<int> shown;
         for (int visual = 0; visual < columns; ++visual) {
@@ -1020,7 +800,7 @@ void ListView::paintEvent(QPaintEvent* e)
                     opt.state |= QStyle::State_Selected;
                 if (row + 1 < rows)
                     opt.state |= QStyle::State_Sibling;
-                if (focused && !fullRow && row == m_focus && column == m_focusColumn)
+                if (focused && !fullRow && row == m_state.focus && column == m_state.focusColumn)
                     opt.state |= QStyle::State_HasFocus;
                 if (opt.state & QStyle::State_Enabled)
                     opt.palette.setCurrentColorGroup((opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
@@ -1028,7 +808,7 @@ void ListView::paintEvent(QPaintEvent* e)
                 m_delegate->paint(&painter, opt, m_model->index(row, column));
             }
             // With whole rows selected the focus is drawn around the whole row.
-            if (focused && fullRow && row == m_focus) {
+            if (focused && fullRow && row == m_state.focus) {
                 QStyleOptionFocusRect o;
                 o.QStyleOption::operator=(option);
                 o.state |= QStyle::State_KeyboardFocusChange;
@@ -1040,7 +820,7 @@ void ListView::paintEvent(QPaintEvent* e)
         }
     }
     painter.end();
-    if (m_exStyle & LVS_EX_GRIDLINES)
+    if (m_state.exStyle & LVS_EX_GRIDLINES)
         PaintGrid();
 }
 
@@ -1120,9 +900,9 @@ void ListView::mousePressEvent(QMouseEvent* e)
     m_pressColumn = column;
     if (!(command & kCurrent)) {
         m_pressY = pos.y() + TopRow() * RowHeight();
-        m_anchor = row;
-    } else if (m_anchor < 0) {
-        m_anchor = m_focus;
+        m_state.anchor = row;
+    } else if (m_state.anchor < 0) {
+        m_state.anchor = m_state.focus;
     }
     if (row >= 0) {
         SetFocusRow(row, column, false);
@@ -1134,10 +914,10 @@ void ListView::mousePressEvent(QMouseEvent* e)
         if (!(command & kCurrent))
             Select(row, row, command);
         else
-            Select(m_anchor >= 0 ? m_anchor : row, row, command);
+            Select(m_state.anchor >= 0 ? m_state.anchor : row, row, command);
         m_pressScrollTimer.start(QApplication::doubleClickInterval() + 100);
     } else {
-        m_selection.Finalize();
+        m_state.selection.Finalize();
     }
 }
 
@@ -1196,7 +976,7 @@ void ListView::DragSelectTo(QPoint pos, Qt::KeyboardModifiers modifiers)
     } else {
         Select(row, row, command);
     }
-    if (row >= 0 && (row != m_focus || column != m_focusColumn))
+    if (row >= 0 && (row != m_state.focus || column != m_state.focusColumn))
         SetFocusRow(row, column, false);
 }
 
@@ -1251,13 +1031,13 @@ void ListView::keyPressEvent(QKeyEvent* e)
     }
     if (e->matches(QKeySequence::Copy)) {
         // The focused cell's text, and the key goes on to the dialog as well.
-        if (m_focus >= 0 && !m_model->Text(m_focus, m_focusColumn).empty())
-            QGuiApplication::clipboard()->setText(ToQt(m_model->Text(m_focus, m_focusColumn)));
+        if (m_state.focus >= 0 && !m_state.Text(m_state.focus, m_state.focusColumn).empty())
+            QGuiApplication::clipboard()->setText(ToQt(m_state.Text(m_state.focus, m_state.focusColumn)));
         e->ignore();
         return;
     }
     int target = -2;  // the row a key moves the focus to; without a focus, every key goes to the first
-    const int at = m_focus;
+    const int at = m_state.focus;
     switch (key) {
     case Qt::Key_Up:
         target = at < 0 ? 0 : std::max(0, at - 1);
@@ -1299,8 +1079,8 @@ void ListView::keyPressEvent(QKeyEvent* e)
     }
     case Qt::Key_Space:
     case Qt::Key_Select:
-        if (m_focus >= 0)
-            Select(m_focus, m_focus, CommandFor(m_focus, QEvent::KeyPress, e->modifiers(), Qt::Key_Space));
+        if (m_state.focus >= 0)
+            Select(m_state.focus, m_state.focus, CommandFor(m_state.focus, QEvent::KeyPress, e->modifiers(), Qt::Key_Space));
         // A space may begin or continue a name typed; with Control it only toggled the row.
         if (key == Qt::Key_Space && !(e->modifiers() & Qt::ControlModifier))
             Search(e->text());
@@ -1325,21 +1105,21 @@ void ListView::keyPressEvent(QKeyEvent* e)
     }
     if (at < 0)
         target = 0;
-    const int column = m_focus >= 0 ? m_focusColumn : FirstShownColumn();
-    if (rows == 0 || target < 0 || (target == m_focus && column == m_focusColumn)) {
+    const int column = m_state.focus >= 0 ? m_state.focusColumn : FirstShownColumn();
+    if (rows == 0 || target < 0 || (target == m_state.focus && column == m_state.focusColumn)) {
         e->ignore();
         return;
     }
     const int command = CommandFor(target, QEvent::KeyPress, e->modifiers(), key);
     if (command & kCurrent) {
-        if (m_anchor < 0)
-            m_anchor = m_focus >= 0 ? m_focus : target;
+        if (m_state.anchor < 0)
+            m_state.anchor = m_state.focus >= 0 ? m_state.focus : target;
         SetFocusRow(target, column);
-        Select(m_anchor, target, command);
+        Select(m_state.anchor, target, command);
     } else {
         Select(target, target, command);
         SetFocusRow(target, column);
-        m_anchor = target;
+        m_state.anchor = target;
     }
 }
 
@@ -1393,7 +1173,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
     case LVM_SETCOLUMNWIDTH:
         return SetColumnWidth((int)wParam, (short)LOWORD(lParam));
     case LVM_GETCOLUMNWIDTH:
-        return m_model->ColumnAt((int)wParam) ? m_header->sectionSize((int)wParam) : 0;
+        return m_state.ColumnAt((int)wParam) ? m_header->sectionSize((int)wParam) : 0;
     case LVM_GETITEMTEXTA: {
         LVITEMA* item = reinterpret_cast<LVITEMA*>(lParam);
         if (item == nullptr)
@@ -1401,7 +1181,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         const int row = (int)wParam;
         if (row < 0 || row >= Rows())
             return CopyText(std::string_view(), item->pszText, item->cchTextMax);
-        return CopyText(m_model->Text(row, item->iSubItem), item->pszText, item->cchTextMax);
+        return CopyText(m_state.Text(row, item->iSubItem), item->pszText, item->cchTextMax);
     }
     case LVM_SETITEMA: {
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
@@ -1418,9 +1198,9 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         if (item == nullptr || item->iItem < 0 || item->iItem >= Rows())
             return FALSE;
         if (item->mask & LVIF_TEXT)
-            CopyText(m_model->Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
+            CopyText(m_state.Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
         if (item->mask & LVIF_STATE)
-            item->state = State(item->iItem) & item->stateMask;
+            item->state = m_state.State(item->iItem) & item->stateMask;
         return TRUE;
     }
     case LVM_DELETEITEM:
@@ -1429,20 +1209,20 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         DeleteAll();
         return TRUE;
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return m_exStyle;
+        return m_state.exStyle;
     case LVM_SETEXTENDEDLISTVIEWSTYLE:
         return SetExtendedStyle((DWORD)wParam, (DWORD)lParam);
     case LVM_GETHOTITEM:
-        return m_hot;
+        return m_state.hot;
     case LVM_SETHOTITEM: {
-        const int old = m_hot;
+        const int old = m_state.hot;
         SetHot((int)wParam >= 0 && (int)wParam < Rows() ? (int)wParam : -1);
         return old;
     }
     case LVM_GETNEXTITEM:
-        return NextItem((int)wParam, LOWORD(lParam));
+        return m_state.NextItem((int)wParam, LOWORD(lParam));
     case LVM_GETSELECTEDCOUNT:
-        return m_selection.Count();
+        return m_state.selection.Count();
     case LVM_SETITEMSTATE: {
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
         if (item == nullptr)
@@ -1459,7 +1239,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         return TRUE;
     }
     case LVM_GETITEMSTATE:
-        return (int)wParam >= 0 && (int)wParam < Rows() ? (State((int)wParam) & (UINT)lParam) : 0;
+        return (int)wParam >= 0 && (int)wParam < Rows() ? (m_state.State((int)wParam) & (UINT)lParam) : 0;
     case LVM_GETITEMRECT:
         if (m_settleQueued)
             Settle();  // the geometry of rows appended in this turn
