@@ -18,7 +18,7 @@
 #include "platform/mfc/mfc.h"
 #include "platform/win32/startup.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
 
@@ -31,11 +31,11 @@ void Grab(HWND topLevel, const char* name)
     kv::testing::ProcessEvents();
     const kv::win::WindowRecord* rec = kv::win::FindWindowRecord(topLevel);
     const std::string path = g_dir + "/" + name + ".png";
-    if (!rec || !rec->widget || !rec->widget->grab().save(QString::fromStdString(path)))
+    if (!rec || !kv::win::FrameOf(*rec) || !kv::win::FrameOf(*rec)->grab().save(QString::fromStdString(path)))
         std::fprintf(stderr, "could not grab %s\n", name);
 }
 
-QAbstractScrollArea* ViewOf(HWND list) { return qobject_cast<QAbstractScrollArea*>(kv::win::FindWindowRecord(list)->widget); }
+QAbstractScrollArea* ViewOf(HWND list) { return qobject_cast<QAbstractScrollArea*>(kv::win::FrameOf(*kv::win::FindWindowRecord(list))); }
 
 RECT Row(HWND list, int row)
 {

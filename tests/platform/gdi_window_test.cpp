@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 QWidget* WidgetOf(HWND hWnd)
 {
-    return kv::win::FindWindowRecord(hWnd)->widget;
+    return kv::win::FrameOf(*kv::win::FindWindowRecord(hWnd));
 }
 
 TEST(GdiWindowShape, SetWindowRgnShapesTheWindowUntilRemoved)

@@ -13,7 +13,7 @@
 
 #include "platform/mfc/mfc.h"
 #include "platform/win32/testing.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ protected:
 TEST_F(ListViewTest, AListFilledBeforeItsDialogShowsIsPaintedOnceWithItsScrollBar)
 {
     Open(0, 0, 0);
-    auto* view = qobject_cast<QAbstractScrollArea*>(kv::win::FindWindowRecord(m_hList)->widget);
+    auto* view = qobject_cast<QAbstractScrollArea*>(kv::win::FrameOf(*kv::win::FindWindowRecord(m_hList)));
     ASSERT_NE(view, nullptr);
     for (int r = 0; r < 500; ++r) {
         m_list.InsertItem(r, std::to_string(r).c_str());
@@ -531,7 +531,7 @@ TEST_F(ListViewTest, SelectionAndFocusStayWithTheirRows)
 // on the text's bottom rows only (dots on the baseline), where a letter also rises above them.
 bool HeaderEndsInEllipsis(HWND list, int column)
 {
-    QWidget* widget = kv::win::FindWindowRecord(list)->widget;
+    QWidget* widget = kv::win::FrameOf(*kv::win::FindWindowRecord(list));
     QHeaderView* header = widget->findChild<QHeaderView*>();
     const QImage image = header->grab().toImage();
     const QRect section = QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column),

@@ -12,7 +12,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/testing.h"
 #include "platform/win32/user.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace {
 
@@ -86,15 +86,15 @@ protected:
     {
         const kv::win::WindowRecord* rec = kv::win::FindWindowRecord(w);
         ASSERT_NE(rec, nullptr);
-        ASSERT_NE(rec->client, nullptr);
+        ASSERT_NE(ClientOf(*rec), nullptr);
         RECT client{};
         GetClientRect(w, &client);
         POINT origin{0, 0};
         ClientToScreen(w, &origin);
         RECT window{};
         GetWindowRect(w, &window);
-        EXPECT_EQ(rec->client->geometry(), QRect(origin.x - window.left, origin.y - window.top, client.right, client.bottom));
-        EXPECT_TRUE(rec->client->isVisible());
+        EXPECT_EQ(ClientOf(*rec)->geometry(), QRect(origin.x - window.left, origin.y - window.top, client.right, client.bottom));
+        EXPECT_TRUE(ClientOf(*rec)->isVisible());
     }
 
     HWND m_owner = nullptr;
@@ -171,7 +171,7 @@ TEST_F(TopLevelControls, AButtonShowsAndAnswersWhatTheUserOrTheProgramLastDidToI
 {
     const HWND check = Make("BUTTON", WS_POPUP | WS_CAPTION | BS_AUTOCHECKBOX);
     ASSERT_NE(check, nullptr);
-    const auto* box = qobject_cast<QAbstractButton*>(kv::win::FindWindowRecord(check)->client);
+    const auto* box = qobject_cast<QAbstractButton*>(kv::win::ClientOf(*kv::win::FindWindowRecord(check)));
     ASSERT_NE(box, nullptr);
     RECT client{};
     GetClientRect(check, &client);
@@ -232,7 +232,7 @@ TEST_F(TopLevelControls, AButtonShowsAndAnswersWhatTheUserOrTheProgramLastDidToI
     // A push button has no check; BM_SETSTYLE makes it the default one and back.
     const HWND push = Make("BUTTON", WS_POPUP | WS_CAPTION | BS_PUSHBUTTON);
     ASSERT_NE(push, nullptr);
-    const auto* button = qobject_cast<QPushButton*>(kv::win::FindWindowRecord(push)->client);
+    const auto* button = qobject_cast<QPushButton*>(kv::win::ClientOf(*kv::win::FindWindowRecord(push)));
     ASSERT_NE(button, nullptr);
     SendMessageA(push, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(SendMessageA(push, BM_GETCHECK, 0, 0), BST_UNCHECKED);

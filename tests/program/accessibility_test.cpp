@@ -29,7 +29,7 @@ namespace {
 QAccessibleInterface* Accessible(HWND hWnd)
 {
     const kv::win::WindowRecord* rec = kv::win::FindWindowRecord(hWnd);
-    return rec ? QAccessible::queryAccessibleInterface(rec->widget) : nullptr;
+    return rec ? QAccessible::queryAccessibleInterface(FrameOf(*rec)) : nullptr;
 }
 
 QString Name(QAccessibleInterface* iface)
@@ -156,7 +156,7 @@ TEST(Accessibility, TheMainWindowIsAFrameOfItsCaptionButtonsAndClientAreaInTempl
         EXPECT_FALSE(frame->child(2)->state().disabled);
 
         QAccessibleInterface* client = frame->child(3);
-        EXPECT_EQ(client->object(), kv::win::FindWindowRecord(main)->client);
+        EXPECT_EQ(client->object(), kv::win::ClientOf(*kv::win::FindWindowRecord(main)));
         EXPECT_EQ(client->parent(), frame);
         // Reading order is template order, which is the tab order.
         std::vector<HWND> inTemplateOrder;
@@ -164,7 +164,7 @@ TEST(Accessibility, TheMainWindowIsAFrameOfItsCaptionButtonsAndClientAreaInTempl
             inTemplateOrder.push_back(c);
         ASSERT_EQ(client->childCount(), int(inTemplateOrder.size()));
         for (int i = 0; i < client->childCount(); ++i)
-            EXPECT_EQ(client->child(i)->object(), kv::win::FindWindowRecord(inTemplateOrder[size_t(i)])->widget) << i;
+            EXPECT_EQ(client->child(i)->object(), kv::win::FrameOf(*kv::win::FindWindowRecord(inTemplateOrder[size_t(i)]))) << i;
     });
 }
 
@@ -255,7 +255,7 @@ TEST(Accessibility, TheAboutWindowIsNamedByItsEightLines)
             EXPECT_EQ(Name(window), lines.join(QLatin1Char('\n')));
             // Neither its picture nor the surface over it comes between: the client area only.
             ASSERT_EQ(window->childCount(), 1);
-            EXPECT_EQ(window->child(0)->object(), kv::win::FindWindowRecord(about)->client);
+            EXPECT_EQ(window->child(0)->object(), kv::win::ClientOf(*kv::win::FindWindowRecord(about)));
         }));
     });
 }

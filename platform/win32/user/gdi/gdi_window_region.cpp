@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "platform/win32/user/gdi/gdi_internal.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win::gdi {
 namespace {
@@ -40,20 +40,20 @@ using namespace kv::win::gdi;
 int SetWindowRgn(HWND hWnd, HRGN rgn, BOOL redraw)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !FrameOf(*rec))
         return 0;
     if (rgn) {
         Region* region = Find<Region>(rgn);
         if (!region)
             return 0;
-        rec->widget->setProperty(kShapeProperty, QVariant::fromValue(region->region));
+        FrameOf(*rec)->setProperty(kShapeProperty, QVariant::fromValue(region->region));
         FreeObject(rgn);  // the system owns it now; the program does not use it again
     } else {
-        rec->widget->setProperty(kShapeProperty, QVariant());
+        FrameOf(*rec)->setProperty(kShapeProperty, QVariant());
     }
-    ApplyWindowMask(rec->widget, std::nullopt);
+    ApplyWindowMask(FrameOf(*rec), std::nullopt);
     if (redraw)
-        rec->widget->update();
+        FrameOf(*rec)->update();
     return 1;
 }
 
@@ -61,9 +61,9 @@ int GetWindowRgn(HWND hWnd, HRGN rgn)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
     Region* region = Find<Region>(rgn);
-    if (!rec || !rec->widget || !region)
+    if (!rec || !FrameOf(*rec) || !region)
         return ERROR;
-    const std::optional<QRegion> shape = WindowShape(rec->widget);
+    const std::optional<QRegion> shape = WindowShape(FrameOf(*rec));
     if (!shape)
         return ERROR;
     region->region = *shape;

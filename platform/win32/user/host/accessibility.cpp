@@ -192,8 +192,8 @@ private:
             if (QAccessibleInterface* button = QAccessible::accessibleInterface(m_buttons[i]))
                 kids.push_back(button);
         }
-        if (rec->client && rec->client != widget())
-            if (QAccessibleInterface* client = QAccessible::queryAccessibleInterface(rec->client))
+        if (ClientOf(*rec) && ClientOf(*rec) != widget())
+            if (QAccessibleInterface* client = QAccessible::queryAccessibleInterface(ClientOf(*rec)))
                 kids.push_back(client);
         return kids;
     }
@@ -273,13 +273,13 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     const WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec)
         return nullptr;
-    if (rec->top && w == rec->widget)
+    if (rec->top && w == FrameOf(*rec))
         return new TopLevelAccessible(w, hWnd);
     if (const TopLevelSurface* surface = SurfaceOf(*rec); surface && w == surface->overlay)
         return new IgnoredAccessible(w);
-    if (w == rec->client && rec->className == WC_LISTVIEWA)
+    if (w == ClientOf(*rec) && rec->className == WC_LISTVIEWA)
         return NewListViewAccessible(w, hWnd);
-    if (auto* push = qobject_cast<QPushButton*>(w); push && w == rec->client)
+    if (auto* push = qobject_cast<QPushButton*>(w); push && w == ClientOf(*rec))
         return new PushButtonAccessible(push, hWnd);
     return nullptr;
 }
@@ -324,7 +324,7 @@ bool IsPushButton(const WindowRecord& rec)
 
 QRect Place(const WindowRecord& rec)
 {
-    return rec.widget ? rec.widget->geometry() : QRect();
+    return FrameOf(rec) ? FrameOf(rec)->geometry() : QRect();
 }
 
 // The label of an edit or a list: the control just left of it on its row, when that is a
@@ -381,24 +381,24 @@ void DescribeDialogControls(HWND dialog)
         return;
     std::vector<const WindowRecord*> controls;
     for (const HWND child : dlg->children)
-        if (const WindowRecord* rec = FindWindowRecord(child); rec && rec->client)
+        if (const WindowRecord* rec = FindWindowRecord(child); rec && ClientOf(*rec))
             controls.push_back(rec);
     for (size_t i = 0; i < controls.size(); ++i) {
         const WindowRecord& c = *controls[i];
         if (IsNamedByLabel(c)) {
             const WindowRecord* label = LabelOf(controls, i);
-            auto* shown = label ? qobject_cast<QLabel*>(label->client) : nullptr;
+            auto* shown = label ? qobject_cast<QLabel*>(ClientOf(*label)) : nullptr;
             // A label with a buddy shows '&' as a mnemonic: one whose shown text keeps an '&'
             // would change on screen.
             if (!shown || shown->text().contains(QLatin1Char('&')))
                 continue;
-            shown->setBuddy(c.client);
+            shown->setBuddy(ClientOf(c));
             // The toolkit's list names itself from its own name only.
             if (c.className == "LISTBOX")
-                c.client->setAccessibleName(shown->text());
+                ClientOf(c)->setAccessibleName(shown->text());
         } else if (IsPushButton(c)) {
             if (const WindowRecord* group = GroupOf(controls, Place(c)))
-                c.client->setAccessibleDescription(ToQt(group->text));
+                ClientOf(c)->setAccessibleDescription(ToQt(group->text));
         }
     }
 }

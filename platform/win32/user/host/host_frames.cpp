@@ -84,7 +84,7 @@ void DrawCaptionButton(QPainter& p, const QRect& r, int hit, bool pressed, bool 
 // The caption band that DrawCaption fills opaquely.
 QRect CaptionBar(const WindowRecord& rec, const FrameMetrics& m)
 {
-    return QRect(m.border, m.border, rec.widget->width() - 2 * m.border, m.caption - 1);
+    return QRect(m.border, m.border, FrameOf(rec)->width() - 2 * m.border, m.caption - 1);
 }
 
 void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bool active)
@@ -127,7 +127,7 @@ void DrawCaption(QPainter& p, const WindowRecord& rec, const FrameMetrics& m, bo
 void QtHost::PaintNonClient(HWND hWnd, bool active)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    TopLevelSurface* surface = rec && rec->widget ? SurfaceOf(*rec) : nullptr;
+    TopLevelSurface* surface = rec && FrameOf(*rec) ? SurfaceOf(*rec) : nullptr;
     if (!surface || surface->surface.isNull())
         return;
     const FrameMetrics m = FrameMetricsOf(rec->style, rec->exStyle);
@@ -136,7 +136,7 @@ void QtHost::PaintNonClient(HWND hWnd, bool active)
     SettleCaptionTitle(hWnd, m.caption ? CaptionBar(*rec, m) : QRect());
     QPainter p(&surface->surface);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect all(QPoint(0, 0), rec->widget->size());
+    const QRect all(QPoint(0, 0), FrameOf(*rec)->size());
     if (m.border >= 2) {
         const QRect client = ToQRect(ClientRectInWindow(*rec));
         const QRegion ring = QRegion(all) - QRegion(QRect(client.left(), m.border, client.width(),
@@ -194,9 +194,9 @@ void QtHost::PaintCaptionButton(HWND hWnd, int hit, bool pressed)
 UINT QtHost::TrackMenu(HWND owner, const std::vector<MenuItem>& items, POINT screen)
 {
     const WindowRecord* rec = FindWindowRecord(owner);
-    if (!rec || !rec->widget)
+    if (!rec || !FrameOf(*rec))
         return 0;
-    QMenu menu(rec->widget);
+    QMenu menu(FrameOf(*rec));
     menu.setObjectName(QStringLiteral("kvSystemMenu"));
     for (const MenuItem& item : items) {
         if (!item.text) {

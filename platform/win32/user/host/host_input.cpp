@@ -90,8 +90,8 @@ void QtHost::SetIcon(HWND topLevel, HICON icon)
 void QtHost::SetFont(HWND hWnd, HFONT font)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);
-    if (rec && rec->client)
-        rec->client->setFont(font ? FontOf(font) : QApplication::font());
+    if (rec && ClientOf(*rec))
+        ClientOf(*rec)->setFont(font ? FontOf(font) : QApplication::font());
 }
 
 std::vector<HostScreen> QtHost::Screens()

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,6 +103,15 @@ std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenG
 QColor SystemColor(int index);
 
 // ---- rectangles, points and sizes between Win32 and the toolkit
+// A record's native windows are toolkit widgets.
+inline QWidget* FrameOf(const WindowRecord& rec) { return reinterpret_cast<QWidget*>(rec.native); }
+inline QWidget* ClientOf(const WindowRecord& rec) { return reinterpret_cast<QWidget*>(rec.nativeClient); }
+inline void SetNativeWidgets(WindowRecord& rec, QWidget* frame, QWidget* client)
+{
+    rec.native = reinterpret_cast<NativeWindow*>(frame);
+    rec.nativeClient = reinterpret_cast<NativeWindow*>(client);
+}
+
 inline RECT ToRECT(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 inline POINT ToPOINT(QPoint p) { return POINT{p.x(), p.y()}; }

@@ -14,7 +14,7 @@ namespace kv::win {
 QWidget* WidgetOf(HWND hWnd)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);
-    return rec ? rec->widget : nullptr;
+    return rec ? FrameOf(*rec) : nullptr;
 }
 
 bool Offscreen()
@@ -40,12 +40,12 @@ bool QtHost::CreateNativeWindow(HWND hWnd, const RECT& rect, bool control)
         return CreateTopLevelWidgets(*rec, WidgetOf(rec->owner), ToQRect(rect), factory);
     }
     const WindowRecord* parent = FindWindowRecord(rec->parent);
-    if (!parent || !parent->client)
+    if (!parent || !ClientOf(*parent))
         return false;
-    QWidget* widget = factory ? factory(*rec, parent->client) : CreateChildWindowWidget(hWnd, parent->client);
+    QWidget* widget = factory ? factory(*rec, ClientOf(*parent)) : CreateChildWindowWidget(hWnd, ClientOf(*parent));
     if (!widget)
         return false;
-    rec->widget = rec->client = widget;
+    SetNativeWidgets(*rec, widget, widget);
     TagWidget(widget, hWnd);
     widget->setGeometry(ToQRect(rect));
     widget->setVisible(false);
@@ -87,12 +87,12 @@ bool QtHost::NativeWindowRect(HWND hWnd, RECT* rect)
 void QtHost::PlaceNativeWindow(HWND hWnd, const RECT& rect)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !FrameOf(*rec))
         return;
     if (rec->top)
         SetTopLevelGeometry(*rec, ToQRect(rect));
     else
-        rec->widget->setGeometry(ToQRect(rect));
+        FrameOf(*rec)->setGeometry(ToQRect(rect));
 }
 
 void QtHost::LayOutFrame(HWND topLevel)
@@ -107,9 +107,9 @@ void QtHost::LayOutFrame(HWND topLevel)
 void QtHost::ShowNativeWindow(HWND hWnd, bool show, bool activate)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !FrameOf(*rec))
         return;
-    QWidget* widget = rec->widget;
+    QWidget* widget = FrameOf(*rec);
     if (!show) {
         widget->hide();
         return;
@@ -128,15 +128,15 @@ void QtHost::ShowNativeWindow(HWND hWnd, bool show, bool activate)
 void QtHost::MinimizeNativeWindow(HWND topLevel, bool minimized)
 {
     const WindowRecord* rec = FindWindowRecord(topLevel);
-    if (!rec || !rec->widget || !rec->client)
+    if (!rec || !FrameOf(*rec) || !ClientOf(*rec))
         return;
-    QWidget* frame = rec->widget;
+    QWidget* frame = FrameOf(*rec);
     if (minimized) {
-        rec->client->hide();
+        ClientOf(*rec)->hide();
         frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
     } else {
         frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
-        rec->client->show();
+        ClientOf(*rec)->show();
     }
 }
 
@@ -149,9 +149,9 @@ void QtHost::EnableNativeWindow(HWND child, bool enable)
 void QtHost::StackNativeWindow(HWND hWnd, HWND after)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !FrameOf(*rec))
         return;
-    QWidget* widget = rec->widget;
+    QWidget* widget = FrameOf(*rec);
     if (after == HWND_TOP) {
         if (rec->parent)
             widget->raise();

@@ -78,10 +78,10 @@ int RunHostedDialog(QDialog& dialog, HWND owner, const std::string& caption)
     if (!rec)
         return QDialog::Rejected;
     rec->userData = reinterpret_cast<LONG_PTR>(&dialog);
-    dialog.setParent(rec->client);
+    dialog.setParent(ClientOf(*rec));
     dialog.setGeometry(QRect(QPoint(0, 0), client));
     dialog.show();
-    rec->widget->setWindowModality(top ? Qt::WindowModal : Qt::ApplicationModal);
+    FrameOf(*rec)->setWindowModality(top ? Qt::WindowModal : Qt::ApplicationModal);
 
     const bool disable = top && IsWindowEnabled(top);
     if (disable)

@@ -336,8 +336,8 @@ private:
             // Focus given while the window was inactive or hidden arrives now.
             const QWidget* focus = QApplication::focusWidget();
             WindowRecord* last = FindWindowRecord(rec->top->lastFocus);
-            if (last && last->widget && (!focus || focus->window() != this || focus == this))
-                last->widget->setFocus(Qt::ActiveWindowFocusReason);
+            if (last && FrameOf(*last) && (!focus || focus->window() != this || focus == this))
+                FrameOf(*last)->setFocus(Qt::ActiveWindowFocusReason);
         }
     }
 
@@ -370,7 +370,7 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     if (rec.exStyle & WS_EX_TOOLWINDOW)
         flags |= Qt::Tool;
     auto* frame = new FrameWidget(rec.hwnd, ownerFrame, flags);
-    rec.widget = frame;
+    SetNativeWidgets(rec, frame, nullptr);
     SetTopLevelGeometry(rec, geometry);
     rec.top = std::make_unique<TopLevelState>();
     auto* surface = new TopLevelSurface;
@@ -381,15 +381,15 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     TagWidget(frame, rec.hwnd);
     if (createControl) {
         // The control takes its own input; the focus given to the window goes to it.
-        rec.client = createControl(rec, frame);
-        if (!rec.client)
+        SetNativeWidgets(rec, frame, createControl(rec, frame));
+        if (!ClientOf(rec))
             return false;
-        frame->setFocusProxy(rec.client);
+        frame->setFocusProxy(ClientOf(rec));
     } else {
-        rec.client = new MouseForwardingWidget(rec.hwnd, frame);
+        SetNativeWidgets(rec, frame, new MouseForwardingWidget(rec.hwnd, frame));
     }
     surface->overlay = new OverlayWidget(rec.hwnd, frame);
-    TagWidget(rec.client, rec.hwnd);
+    TagWidget(ClientOf(rec), rec.hwnd);
     TagWidget(surface->overlay, rec.hwnd);
     ResizeSurface(rec);
     LayoutTopLevel(rec);
@@ -398,7 +398,7 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
 
 void SetTopLevelGeometry(WindowRecord& rec, const QRect& geometry)
 {
-    QWidget* frame = rec.widget;
+    QWidget* frame = FrameOf(rec);
     // Without a sizing border the size is the program's alone: the window manager learns it as
     // equal least and greatest sizes, and offers neither resizing nor maximising.
     const bool fixedSize = !(rec.style & WS_THICKFRAME);
@@ -418,20 +418,20 @@ QWidget* CreateChildWindowWidget(HWND hWnd, QWidget* parentClient)
 
 void LayoutTopLevel(WindowRecord& rec)
 {
-    if (!rec.top || !rec.widget)
+    if (!rec.top || !FrameOf(rec))
         return;
-    rec.client->setGeometry(ToQRect(ClientRectInWindow(rec)));
+    ClientOf(rec)->setGeometry(ToQRect(ClientRectInWindow(rec)));
     QWidget* overlay = SurfaceOf(rec)->overlay;
-    overlay->setGeometry(rec.widget->rect());
+    overlay->setGeometry(FrameOf(rec)->rect());
     overlay->raise();
 }
 
 void ResizeSurface(WindowRecord& rec)
 {
     TopLevelSurface* surface = SurfaceOf(rec);
-    if (!surface || !rec.widget)
+    if (!surface || !FrameOf(rec))
         return;
-    const QSize size = rec.widget->size();
+    const QSize size = FrameOf(rec)->size();
     if (surface->surface.size() == size)
         return;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -13,7 +13,7 @@
 #include "platform/win32/user/gdi/gdi_internal.h"
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/seams.h"
-#include "platform/win32/user/windows/window_internal.h"
+#include "platform/win32/user/host/host_internal.h"
 
 namespace kv::win {
 namespace {
@@ -134,10 +134,10 @@ void RunAnimation(HWND hWnd, const QPointer<QWidget>& window, DWORD ms, DWORD fl
 bool QtHost::AnimateWindow(HWND hWnd, DWORD timeMs, DWORD flags)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !FrameOf(*rec))
         return false;
     const bool hide = flags & AW_HIDE;
-    const QPointer<QWidget> window = rec->widget;
+    const QPointer<QWidget> window = FrameOf(*rec);
     std::optional<PaintOnlyVisiblePart> painting;
     if (!hide && timeMs > 0 && !(flags & AW_BLEND) && MasksShow())
         painting.emplace(window);

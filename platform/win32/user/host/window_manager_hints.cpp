@@ -81,7 +81,7 @@ void AddNetWmState(xcb_connection_t* c, xcb_window_t window, const char* stateNa
 void TellWindowManagerBeforeShow(const WindowRecord& rec)
 {
     // A mapped window's states are the window manager's to change, on request.
-    if (!rec.widget || rec.widget->isVisible())
+    if (!FrameOf(rec) || FrameOf(rec)->isVisible())
         return;
     xcb_connection_t* c = X11Connection();
     if (!c)
@@ -89,9 +89,9 @@ void TellWindowManagerBeforeShow(const WindowRecord& rec)
     // A compositor that ignores X shapes (weston's, wlroots') shows a shaped window's whole
     // rectangle, black where the shape left nothing drawn; with an alpha channel, the pixels
     // outside the shape stay transparent there. Only before the window exists.
-    if (!rec.widget->testAttribute(Qt::WA_WState_Created) && gdi::WindowShape(rec.widget))
-        rec.widget->setAttribute(Qt::WA_TranslucentBackground);
-    const auto window = xcb_window_t(rec.widget->winId());
+    if (!FrameOf(rec)->testAttribute(Qt::WA_WState_Created) && gdi::WindowShape(FrameOf(rec)))
+        FrameOf(rec)->setAttribute(Qt::WA_TranslucentBackground);
+    const auto window = xcb_window_t(FrameOf(rec)->winId());
     if (!(rec.style & WS_MINIMIZE))
         MapNormal(c, window);
     // As Windows gives a task-bar button only to a window without an owner, or one that asks.

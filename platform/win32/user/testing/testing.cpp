@@ -42,12 +42,12 @@ InputTarget TargetOf(HWND hWnd, POINT client)
 {
     InputTarget target;
     const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
-    if (!FindWindowRecord(hWnd) || !top || !top->widget || !top->widget->windowHandle())
+    if (!FindWindowRecord(hWnd) || !top || !FrameOf(*top) || !FrameOf(*top)->windowHandle())
         return target;
-    target.window = top->widget->windowHandle();
+    target.window = FrameOf(*top)->windowHandle();
     const POINT origin = ClientOriginInTopLevel(hWnd);
     target.local = QPoint(origin.x + client.x, origin.y + client.y);
-    target.global = top->widget->geometry().topLeft() + target.local;
+    target.global = FrameOf(*top)->geometry().topLeft() + target.local;
     return target;
 }
 
@@ -216,8 +216,8 @@ void MouseDrag(HWND hWnd, POINT from, POINT to, int button, int holdMs)
 void ActivateAsWindowSystem(HWND topLevel)
 {
     const WindowRecord* rec = FindWindowRecord(topLevel);
-    if (rec && rec->widget && rec->widget->windowHandle())
-        rec->widget->windowHandle()->requestActivate();
+    if (rec && FrameOf(*rec) && FrameOf(*rec)->windowHandle())
+        FrameOf(*rec)->windowHandle()->requestActivate();
 }
 
 void KeyPress(HWND hWnd, int vk, int modifiers)
@@ -226,7 +226,7 @@ void KeyPress(HWND hWnd, int vk, int modifiers)
         hWnd = WindowOfWidget(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow());
     const WindowRecord* rec = FindWindowRecord(hWnd);
     const WindowRecord* top = FindWindowRecord(TopLevelOf(hWnd));
-    if (!rec || !rec->widget || !top || !top->widget)
+    if (!rec || !FrameOf(*rec) || !top || !FrameOf(*top))
         return;
     const bool shift = modifiers & kShift;
     int key = QtKeyOf(vk);
@@ -245,8 +245,8 @@ void KeyPress(HWND hWnd, int vk, int modifiers)
 
     // To the window's focus, unless the key is meant for a control that does not have it.
     const QWidget* focus = QApplication::focusWidget();
-    const bool viaWindow = rec->top || (focus && (focus == rec->widget || rec->widget->isAncestorOf(focus)));
-    QWindow* window = top->widget->windowHandle();
+    const bool viaWindow = rec->top || (focus && (focus == FrameOf(*rec) || FrameOf(*rec)->isAncestorOf(focus)));
+    QWindow* window = FrameOf(*top)->windowHandle();
     if (viaWindow && window) {
         const QPointer<QWindow> alive = window;
         qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text, false, 1);
@@ -254,7 +254,7 @@ void KeyPress(HWND hWnd, int vk, int modifiers)
             qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text, false, 1);
         return;
     }
-    QWidget* target = rec->widget->focusProxy() ? rec->widget->focusProxy() : rec->widget;
+    QWidget* target = FrameOf(*rec)->focusProxy() ? FrameOf(*rec)->focusProxy() : FrameOf(*rec);
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
     if (FindWindowRecord(hWnd)) {
@@ -336,9 +336,9 @@ bool Repainted(POINT window)
 COLORREF ShownPixel(HWND topLevel, POINT window)
 {
     const WindowRecord* rec = FindWindowRecord(topLevel);
-    if (!rec || !rec->top || !rec->widget)
+    if (!rec || !rec->top || !FrameOf(*rec))
         return CLR_INVALID;
-    const QImage shown = rec->widget->grab().toImage();
+    const QImage shown = FrameOf(*rec)->grab().toImage();
     if (!shown.rect().contains(window.x, window.y))
         return CLR_INVALID;
     const QRgb c = shown.pixel(window.x, window.y);

@@ -10,7 +10,8 @@
 
 #include "platform/win32/user.h"
 
-class QWidget;
+// What the host makes of a window, opaque here.
+struct NativeWindow;
 
 namespace kv::win {
 
@@ -41,10 +42,11 @@ struct WindowRecord {
     HWND parent = nullptr;   // child windows: the parent; top-level windows: nullptr
     HWND owner = nullptr;    // top-level windows: the owner
     std::string text;        // window text, program code page
-    QWidget* widget = nullptr;  // the whole window: the frame for top-level windows, the control itself for children
-    // Where children live: the client-area widget. For a built-in control class it is the
-    // control itself: the whole widget of a child control, filling a top-level one's client area.
-    QWidget* client = nullptr;
+    // The host's native windows behind this one, which the window manager keeps and never looks
+    // into: the whole window (a top-level window's frame, a child control itself), and where its
+    // children live (the client area; for a built-in control the control itself).
+    NativeWindow* native = nullptr;
+    NativeWindow* nativeClient = nullptr;
     LONG_PTR userData = 0;      // GWLP_USERDATA
     LONG_PTR msgResult = 0;     // DWLP_MSGRESULT of dialogs
     HFONT font = nullptr;       // WM_SETFONT / WM_GETFONT

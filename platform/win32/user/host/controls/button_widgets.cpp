@@ -164,10 +164,10 @@ QWidget* CreateButton(WindowRecord& rec, QWidget* parent)
 void ShowButton(WindowRecord& rec, ControlChange what)
 {
     const ButtonState* state = ButtonClass::Of(&rec);
-    auto* button = qobject_cast<QAbstractButton*>(rec.client);
+    auto* button = qobject_cast<QAbstractButton*>(ClientOf(rec));
     switch (what) {
     case ControlChange::text:
-        if (auto* box = qobject_cast<QGroupBox*>(rec.client))
+        if (auto* box = qobject_cast<QGroupBox*>(ClientOf(rec)))
             box->setTitle(ToQt(rec.text));
         else if (button)
             button->setText(ToQt(rec.text));
@@ -181,7 +181,7 @@ void ShowButton(WindowRecord& rec, ControlChange what)
             button->setDown(state->pushed);
         break;
     case ControlChange::defaultButton:
-        if (auto* push = qobject_cast<QPushButton*>(rec.client))
+        if (auto* push = qobject_cast<QPushButton*>(ClientOf(rec)))
             push->setDefault(ButtonType(rec) == BS_DEFPUSHBUTTON);
         break;
     default:
@@ -194,7 +194,7 @@ void ShowButton(WindowRecord& rec, ControlChange what)
 void QtHost::ClickNativeControl(HWND control)
 {
     const WindowRecord* rec = FindWindowRecord(control);
-    if (auto* button = rec ? qobject_cast<QAbstractButton*>(rec->client) : nullptr; button && button->isEnabled())
+    if (auto* button = rec ? qobject_cast<QAbstractButton*>(ClientOf(*rec)) : nullptr; button && button->isEnabled())
         button->click();
 }
 

@@ -39,7 +39,7 @@ void RegisterControlWidgets()
 void QtHost::ControlChanged(HWND control, ControlChange what)
 {
     WindowRecord* rec = FindWindowRecord(control);
-    if (!rec || !rec->client)
+    if (!rec || !ClientOf(*rec))
         return;
     if (const ControlWidgetClass* cls = ControlWidgetOf(rec->className); cls && cls->show)
         cls->show(*rec, what);

@@ -106,7 +106,7 @@ private:
 
 Edit* EditOf(const WindowRecord& rec)
 {
-    return static_cast<Edit*>(rec.client);
+    return static_cast<Edit*>(ClientOf(rec));
 }
 
 QWidget* CreateEdit(WindowRecord& rec, QWidget* parent)
@@ -155,7 +155,7 @@ void RegisterEditWidget()
 void QtHost::EditCommand(HWND edit, UINT command)
 {
     const WindowRecord* rec = FindWindowRecord(edit);
-    if (!rec || !rec->client || !EditClass::Of(rec))
+    if (!rec || !ClientOf(*rec) || !EditClass::Of(rec))
         return;
     Edit* line = EditOf(*rec);
     switch (command) {

@@ -134,7 +134,7 @@ private:
 ListBox* ListBoxOf(HWND hWnd)
 {
     const WindowRecord* rec = FindWindowRecord(hWnd);
-    return rec && rec->client && ListBoxClass::Of(rec) ? static_cast<ListBox*>(rec->client) : nullptr;
+    return rec && ClientOf(*rec) && ListBoxClass::Of(rec) ? static_cast<ListBox*>(ClientOf(*rec)) : nullptr;
 }
 
 QWidget* CreateListBox(WindowRecord& rec, QWidget* parent)

@@ -81,7 +81,7 @@ QWidget* CreateStatic(WindowRecord& rec, QWidget* parent)
 
 void ShowStatic(WindowRecord& rec, ControlChange what)
 {
-    auto* label = static_cast<QLabel*>(rec.client);
+    auto* label = static_cast<QLabel*>(ClientOf(rec));
     if (what == ControlChange::text) {
         label->setText(DisplayText(rec));
     } else if (const StaticState* state = StaticClass::Of(&rec); state && what == ControlChange::image) {
