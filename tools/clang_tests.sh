@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds what needs no window (the kernel and MFC base, the resources, the image and the
-# contents, korvane-dump) and its tests with clang and the address and undefined-behaviour
+# Builds what needs no toolkit (the kernel and MFC base, the window logic, the resources, the
+# image and the contents, korvane-dump) and its tests with clang and the address and undefined-behaviour
 # sanitizers into build-clang/ (once, then incrementally), and runs those tests there. Any
 # report fails the test it is in.
 set -euo pipefail
