@@ -220,11 +220,16 @@ TEST_F(WindowLogic, DestroyingATreeSendsDestroyParentFirstAndNcDestroyChildFirst
     host.RunPosted();  // the native windows are freed, and the records with them
     EXPECT_FALSE(host.NativeAlive(top));
     EXPECT_FALSE(host.NativeAlive(grandchild));
-    // A window made now may take the slot, never the handle.
-    const HWND next = TopLevel();
-    EXPECT_NE(next, top);
+    // Windows made now take the freed places, never the handles.
+    std::vector<HWND> later;
+    for (int i = 0; i < 64; ++i) {
+        later.push_back(TopLevel());
+        EXPECT_NE(later.back(), top);
+        EXPECT_NE(later.back(), grandchild);
+    }
     EXPECT_FALSE(IsWindow(top));
-    DestroyWindow(next);
+    for (HWND h : later)
+        DestroyWindow(h);
 }
 
 TEST_F(WindowLogic, DestroyingAChildLeavesItsParentAndSiblings)
