@@ -426,9 +426,9 @@ void RecordingHost::ClickNativeControl(HWND control)
     Record("ClickNativeControl", control);
 }
 
-SIZE RecordingHost::ControlImageSize(UINT, HANDLE)
+SIZE RecordingHost::ControlImageSize(UINT, HANDLE image)
 {
-    return SIZE{};
+    return image ? controlImageSize : SIZE{};
 }
 
 void RecordingHost::EditCommand(HWND edit, UINT command)

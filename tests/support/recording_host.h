@@ -59,6 +59,7 @@ public:
 
     SIZE baseUnits{7, 14};            // what DialogBaseUnits answers for every font
     int messageBoxAnswer = IDOK;      // what the message box answers
+    SIZE controlImageSize{};          // the size every control's image shows at
     // Runs once each modal loop starts, with its dialog and how many loops run (1 for the
     // outermost); the loop then runs posted work until its dialog ends it.
     std::function<void(HWND dialog, int depth)> whenModalLoopRuns;
