@@ -456,4 +456,71 @@ int RecordingHost::ListTopRow(HWND)
     return 0;
 }
 
+void RecordingHost::NotifyControlEvent(HWND control, DWORD event, LONG idChild)
+{
+    Record("NotifyControlEvent", control, RECT{LONG(event), idChild, 0, 0});
+}
+
+void RecordingHost::ListViewRowChanged(HWND list, int row)
+{
+    Record("ListViewRowChanged", list, {}, {}, row);
+}
+
+void RecordingHost::ListViewFocusMoved(HWND list, int from, bool scroll)
+{
+    Record("ListViewFocusMoved", list, RECT{from, 0, 0, 0}, {}, scroll);
+}
+
+void RecordingHost::ShowListViewCell(HWND list, int row, int column)
+{
+    Record("ShowListViewCell", list, RECT{column, row, column, row});
+}
+
+void RecordingHost::ListViewColumnInserted(HWND list, int col)
+{
+    std::vector<int>& widths = m_columnWidths[list];
+    widths.insert(widths.begin() + std::min<size_t>(size_t(col), widths.size()), 0);
+    Record("ListViewColumnInserted", list, {}, {}, col);
+}
+
+void RecordingHost::ListViewColumnRemoved(HWND list, int col)
+{
+    std::vector<int>& widths = m_columnWidths[list];
+    if (size_t(col) < widths.size())
+        widths.erase(widths.begin() + col);
+    Record("ListViewColumnRemoved", list, {}, {}, col);
+}
+
+void RecordingHost::ListViewColumnChanged(HWND list, int col)
+{
+    Record("ListViewColumnChanged", list, {}, {}, col);
+}
+
+int RecordingHost::ListViewColumnWidth(HWND list, int col)
+{
+    const std::vector<int>& widths = m_columnWidths[list];
+    return size_t(col) < widths.size() ? widths[size_t(col)] : 0;
+}
+
+void RecordingHost::SizeListViewColumn(HWND list, int col, int width)
+{
+    std::vector<int>& widths = m_columnWidths[list];
+    if (size_t(col) < widths.size())
+        widths[size_t(col)] = std::max(0, width);
+    Record("SizeListViewColumn", list, {}, {}, width);
+}
+
+bool RecordingHost::ListViewItemRect(HWND list, int row, bool, RECT*)
+{
+    Record("ListViewItemRect", list, {}, {}, row);
+    return false;  // no rows laid out
+}
+
+int RecordingHost::ListViewHitTest(HWND list, POINT client, int* column)
+{
+    Record("ListViewHitTest", list, RECT{client.x, client.y, client.x, client.y});
+    *column = -1;
+    return -1;
+}
+
 }  // namespace kv::testing

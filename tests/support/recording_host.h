@@ -128,6 +128,17 @@ public:
     void ListRowsRemoved(HWND list, int first, int count) override;
     void ShowListRow(HWND list, int row) override;
     int ListTopRow(HWND list) override;
+    void NotifyControlEvent(HWND control, DWORD event, LONG idChild) override;
+    void ListViewRowChanged(HWND list, int row) override;
+    void ListViewFocusMoved(HWND list, int from, bool scroll) override;
+    void ShowListViewCell(HWND list, int row, int column) override;
+    void ListViewColumnInserted(HWND list, int col) override;
+    void ListViewColumnRemoved(HWND list, int col) override;
+    void ListViewColumnChanged(HWND list, int col) override;
+    int ListViewColumnWidth(HWND list, int col) override;
+    void SizeListViewColumn(HWND list, int col, int width) override;
+    bool ListViewItemRect(HWND list, int row, bool label, RECT* rect) override;
+    int ListViewHitTest(HWND list, POINT client, int* column) override;
 
 private:
     void Record(const char* op, HWND hWnd, RECT rect = {}, std::string text = {}, int value = 0);
@@ -140,6 +151,7 @@ private:
     HWND m_active = nullptr;
     HWND m_focus = nullptr;
     std::vector<std::unique_ptr<int>> m_fonts;  // the fonts made: a font is an address of its own
+    std::map<HWND, std::vector<int>> m_columnWidths;  // a list view's columns as sized (autosized: 0)
 };
 
 }  // namespace kv::testing

@@ -37,6 +37,17 @@ public:
         return base && base->classTag == &kTag ? static_cast<State*>(base) : nullptr;
     }
     static State* Of(HWND hWnd) { return Of(FindWindowRecord(hWnd)); }
+    // The state of a window of the class, made now when it has none yet: its native control,
+    // made before the first message, may need it from the start.
+    static State* Ensure(WindowRecord& rec)
+    {
+        if (!rec.state) {
+            auto made = std::make_unique<State>();
+            made->classTag = &kTag;
+            rec.state = std::move(made);
+        }
+        return Of(&rec);
+    }
 
 private:
     static constexpr char kTag = 0;
@@ -65,13 +76,7 @@ private:
     [[gnu::noinline]] static LRESULT Dispatch(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         WindowRecord* rec = FindWindowRecord(hWnd);
-        State* state = Of(rec);
-        if (!state && rec && !rec->state) {
-            auto made = std::make_unique<State>();
-            made->classTag = &kTag;
-            state = made.get();
-            rec->state = std::move(made);
-        }
+        State* state = rec ? Ensure(*rec) : nullptr;
         if (state) {
             if constexpr (AnswersSome<State>::value)
                 s_last = LastState{hWnd, state};

@@ -1,1132 +1,231 @@
-// SysListView32 in report view. The rows live in the control's own storage (strings in the
-// program's code page, their selection beside them) and the view is a scroll area of its own:
-// the rows are of one height, so the rows shown follow from the scroll position alone, and
-// appending a row stores it and nothing more. Only the rows in sight are ever looked at to
-// paint; the column headers are a QHeaderView over a table model that answers for the cells.
-#include <QApplication>
-#include <QClipboard>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
-#include <QTimer>
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
+// SysListView32 in report view: the rows live in the control's own storage (strings in the
+// program's code page, their selection beside them), which the messages fill and read. The
+// host's list paints them and turns the user's input into selections and focus moves here;
+// what it must show anew it is told through the driver.
+#include "platform/win32/user/controls/listview.h"
 
-#include "platform/win32/user/controls/control_internal.h"
-#include "platform/win32/user/controls/listview_state.h"
-#include "platform/win32/user/host/accessibility.h"
-#include "platform/win32/user/host/controls/listview_paint.h"
+#include <cstring>
+
+#include "platform/win32/user/windows/host_driver.h"
 
 namespace kv::win {
 namespace {
 
-constexpr int kDefaultColumnWidth = 50;  // a column inserted without LVCF_WIDTH
-constexpr int kHoverSelectMs = 400;      // the system's default hover time
-constexpr int kDragScrollMs = 50;        // a row scrolled into sight this often during a drag
-constexpr int kAutosize = -1;            // LVSCW_AUTOSIZE
-constexpr int kAutosizeUseHeader = -2;   // LVSCW_AUTOSIZE_USEHEADER
-constexpr LONG kLabelRect = 2;           // LVIR_LABEL: the first column's cell only
-constexpr int kAutosizeRows = 1000;      // rows an autosized column measures, those in sight first
+constexpr LONG kLabelRect = 2;  // LVIR_LABEL: the first column's cell only
 
-const QColor kUnfocusedHighlight(0xC0, 0xC0, 0xC0);  // button face, as a selection shown without focus
-const QColor kGrid(0xC0, 0xC0, 0xC0);
-
-class ListView final : public QAbstractScrollArea {
-public:
-    ListView(HWND hwnd, DWORD style, DWORD exStyle, QWidget* parent)
-        : QAbstractScrollArea(parent),
-          m_hwnd(hwnd),
-          m_state(style),
-          m_model(new ListModel(m_state, this)),
-          m_header(new ListHeader(this)),
-          m_delegate(new ListDelegate(m_state, this))
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_InputMethodEnabled, false);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        viewport()->setBackgroundRole(QPalette::Base);
-        viewport()->setMouseTracking(true);
-        verticalScrollBar()->setRange(0, 0);
-        horizontalScrollBar()->setRange(0, 0);
-
-        // Without the focus a list view shows its selection in button face.
-        ApplyListControlLook(this, style, exStyle);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Inactive, QPalette::Highlight, kUnfocusedHighlight);
-        pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-        setPalette(pal);
-
-        QHeaderView* head = m_header;
-        head->setModel(m_model);
-        head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        head->setHighlightSections(false);
-        head->setSortIndicatorShown(false);
-        head->setStretchLastSection(false);
-        head->setSectionsMovable(false);
-        head->setFirstSectionMovable(false);
-        head->setMinimumSectionSize(0);
-        head->setDefaultSectionSize(kDefaultColumnWidth);
-        head->setSectionResizeMode(QHeaderView::Interactive);
-        // Without LVS_NOSORTHEADER the headers are buttons that report a click (and sort nothing).
-        head->setSectionsClickable(!(style & LVS_NOSORTHEADER));
-        head->setHidden((style & LVS_NOCOLUMNHEADER) != 0);
-        connect(head, &QHeaderView::sectionClicked, this, [this](int col) { NotifyColumnClick(col); });
-        connect(head, &QHeaderView::sectionResized, this, [this] { ColumnsMoved(); });
-        connect(head, &QHeaderView::sectionCountChanged, this, [this] { ColumnsMoved(); });
-        connect(head, &QHeaderView::geometriesChanged, this, [this] { UpdateGeometries(); });
-
-        m_hoverTimer.setSingleShot(true);
-        m_hoverTimer.setInterval(kHoverSelectMs);
-        connect(&m_hoverTimer, &QTimer::timeout, this, [this] { SelectHotRow(); });
-        // The pointer held above or below the rows during a drag scrolls them a row at a time.
-        m_dragScrollTimer.setInterval(kDragScrollMs);
-        connect(&m_dragScrollTimer, &QTimer::timeout, this, [this] { DragScroll(); });
-        // A row pressed is scrolled into sight only once a double click can no longer come.
-        m_pressScrollTimer.setSingleShot(true);
-        connect(&m_pressScrollTimer, &QTimer::timeout, this, [this] {
-            if (m_pressRow >= 0 && m_pressRow == m_state.focus && m_pressColumn == m_state.focusColumn)
-                ScrollTo(m_state.focus, m_state.focusColumn);
-        });
-    }
-
-    static bool AlwaysAnswers(UINT msg) { return msg == LVM_SETITEMTEXTA || msg == LVM_INSERTITEMA; }
-    [[gnu::noinline]] LRESULT Answer(UINT msg, WPARAM wParam, LPARAM lParam);
-    [[gnu::noinline]] LRESULT InsertItem(const LVITEMA* item);  // LVM_INSERTITEMA
-    LRESULT Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
-    [[gnu::noinline]] LRESULT OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
-
-    int RowHeight() const { return ListRowHeight(this); }
-
-    // What every cell is painted and measured with, as item views start from.
-    QStyleOptionViewItem ViewItemOption() const
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(viewport());
-        option.state &= ~QStyle::State_MouseOver;
-        option.font = font();
-        if (!hasFocus())
-            option.state &= ~QStyle::State_Active;
-        option.state &= ~QStyle::State_HasFocus;
-        const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-        option.decorationSize = QSize(icon, icon);
-        option.decorationPosition = QStyleOptionViewItem::Left;
-        option.decorationAlignment = Qt::AlignCenter;
-        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        option.textElideMode = Qt::ElideRight;
-        option.rect = QRect();
-        option.showDecorationSelected = true;  // as a tree view has it: the text's alignment counts in the whole cell
-        option.locale = locale();
-        option.locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        option.widget = this;
-        return option;
-    }
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-            m_headerHeight = -1;
-            UpdateGeometries();
-        }
-        if (e->type() == QEvent::Show)
-            Settle();
-        return QAbstractScrollArea::event(e);
-    }
-
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QAbstractScrollArea::resizeEvent(e);
-        UpdateGeometries();
-    }
-
-    void scrollContentsBy(int dx, int) override
-    {
-        m_pressScrollTimer.stop();  // the user scrolled
-        if (dx != 0)
-            m_header->setOffset(horizontalScrollBar()->value());
-        viewport()->update();
-    }
-
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-    bool viewportEvent(QEvent* e) override
-    {
-        if (e->type() == QEvent::Leave)
-            SetHot(-1);
-        return QAbstractScrollArea::viewportEvent(e);
-    }
-
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QAbstractScrollArea::focusInEvent(e);
-        // Focus from the keyboard or a program puts the focus on the first row if none has it.
-        if (m_state.focus < 0 && Rows() > 0 && e->reason() != Qt::MouseFocusReason) {
-            m_state.focus = 0;
-            m_state.focusColumn = FirstShownColumn();
-        }
-        // The focus within the list is on its focused row, as a screen reader is told.
-        if (m_state.focus >= 0)
-            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, m_state.focus + 1);
-        viewport()->update();
-    }
-
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QAbstractScrollArea::focusOutEvent(e);
-        viewport()->update();
-    }
-
-private:
-    int Rows() const { return m_state.Rows(); }
-    ListCells& Cells() { return m_state.cells; }
-    int TopRow() const { return verticalScrollBar()->value(); }
-
-    // Rows appended in one turn reach the scroll bars together, before the view is next painted;
-    // left to the toolkit, the view would be painted once without its vertical scroll bar and
-    // again when it comes.
-    void ScheduleSettle()
-    {
-        NotifyWinEvent(EVENT_OBJECT_REORDER, m_hwnd, OBJID_CLIENT, 0);
-        if (m_settleQueued)
-            return;
-        m_settleQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_settleQueued)
-                    Settle();
-            },
-            Qt::QueuedConnection);
-    }
-
-    void Settle()
-    {
-        m_settleQueued = false;
-        UpdateGeometries();
-        if (isVisible())
-            setVerticalScrollBarPolicy(verticalScrollBarPolicy());  // lays the scroll bars out at once
-        viewport()->update();
-    }
-
-    void ColumnsMoved()
-    {
-        if (isVisible())
-            UpdateGeometries();
-        viewport()->update();
-    }
-
-    // The header above the rows and the scroll bars' ranges: rows by the row, columns by the pixel.
-    void UpdateGeometries()
-    {
-        if (m_inGeometries)
-            return;
-        m_inGeometries = true;
-        const int height = HeaderHeight();
-        setViewportMargins(0, height, 0, 0);
-        const QRect vg = viewport()->geometry();
-        m_header->setGeometry(vg.left(), vg.top() - height, vg.width(), height);
-        QMetaObject::invokeMethod(m_header, "updateGeometries");
-        UpdateScrollBars();
-        m_inGeometries = false;
-    }
-
-    // The header measures every title for its height: that is done again only when a title,
-    // the font or the style changes, not for every column width or scroll range.
-    int HeaderHeight()
-    {
-        if (m_header->isHidden())
-            return 0;
-        if (m_headerHeight < 0) {
-            m_headerHeight = std::max(m_header->minimumHeight(), m_header->sizeHint().height());
-            m_headerHeight = std::min(m_headerHeight, m_header->maximumHeight());
-        }
-        return m_headerHeight;
-    }
-
-    void UpdateScrollBars()
-    {
-        QSize size = viewport()->size();
-        if (!size.isValid())
-            size = QSize(0, 0);
-        const int rows = Rows();
-        int inView = RowHeight() <= 0 ? rows : size.height() / RowHeight();
-        if (rows > 0)
-            inView = std::max(1, inView);
-        QScrollBar* vbar = verticalScrollBar();
-        vbar->setRange(0, rows - inView);
-        vbar->setPageStep(inView);
-        vbar->setSingleStep(1);
-
-        const int columns = m_header->count();
-        int columnsInView = 0;
-        for (int width = 0, visual = columns - 1; visual >= 0; --visual) {
-            width += m_header->sectionSize(m_header->logicalIndex(visual));
-            if (width > size.width())
-                break;
-            ++columnsInView;
-        }
-        if (columns > 0)
-            columnsInView = std::max(1, columnsInView);
-        const int length = m_header->length();
-        const QSize most = maximumViewportSize();
-        if (most.width() >= length && vbar->maximum() <= 0)
-            size = most;
-        QScrollBar* hbar = horizontalScrollBar();
-        hbar->setPageStep(size.width());
-        hbar->setRange(0, std::max(length - size.width(), 0));
-        hbar->setSingleStep(std::max(size.width() / (columnsInView + 1), 2));
-    }
-
-    int FirstShownColumn() const
-    {
-        for (int visual = 0; visual < m_header->count(); ++visual) {
-            if (!m_header->isSectionHidden(m_header->logicalIndex(visual)))
-                return m_header->logicalIndex(visual);
-        }
+// Copies at most cchTextMax - 1 bytes and a terminator; returns the bytes copied.
+int CopyText(std::string_view text, LPSTR buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
         return 0;
-    }
-
-    // The row under a viewport y, or -1; rows above and below the viewport count too.
-    int RowAtY(int y) const
-    {
-        const int h = RowHeight();
-        if (Rows() == 0 || h <= 0)
-            return -1;
-        const int row = TopRow() + (y < 0 ? y - (h - 1) : y) / h;  // rounded down above the top row too
-        return row < 0 || row >= Rows() ? -1 : row;
-    }
-    int RowTop(int row) const { return RowHeight() * (row - TopRow()); }
-
-    // The row across which a viewport point lies, or -1 (below the last row, beside the columns).
-    int RowAt(QPoint pos) const
-    {
-        if (m_state.ColumnCount() == 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= viewport()->width() ||
-            pos.y() >= viewport()->height() || pos.x() >= m_header->length() - m_header->offset())
-            return -1;
-        return RowAtY(pos.y());
-    }
-    // The row and column of the cell at a viewport point, or row -1.
-    int CellAt(QPoint pos, int* column) const
-    {
-        const int row = RowAtY(pos.y());
-        *column = m_header->logicalIndexAt(pos.x());
-        return row >= 0 && *column >= 0 ? row : -1;
-    }
-
-    QPoint ToClient(QPoint viewportPos) const { return viewport()->mapTo(this, viewportPos); }
-    QPoint FromClient(QPoint clientPos) const { return viewport()->mapFrom(this, clientPos); }
-    [[gnu::noinline]] void UpdateRow(int row)
-    {
-        if (row >= 0)
-            viewport()->update(QRect(0, RowTop(row), viewport()->width(), RowHeight()));
-    }
-
-    void PaintGrid();
-    void ScrollTo(int row, int column);
-    // What a drag with the left button down selects with the pointer at `pos`.
-    void DragSelectTo(QPoint pos, Qt::KeyboardModifiers modifiers);
-    void DragScroll();
-
-    // Moves the focus (the current row); scrolls it into sight when it changes.
-    void SetFocusRow(int row, int column, bool scroll = true)
-    {
-        if (row == m_state.focus && column == m_state.focusColumn)
-            return;
-        UpdateRow(m_state.focus);
-        const bool moved = row != m_state.focus;
-        m_state.focus = row;
-        m_state.focusColumn = column;
-        if (moved && row >= 0)
-            NotifyWinEvent(EVENT_OBJECT_FOCUS, m_hwnd, OBJID_CLIENT, row + 1);
-        if (row >= 0 && isVisible()) {
-            if (scroll)
-                ScrollTo(row, column);
-            UpdateRow(row);
-        }
-    }
-
-    bool IsSelected(int row) const { return m_state.IsSelected(row); }
-    void Select(int from, int to, int command)
-    {
-        m_state.selection.Apply(from, to, command);
-        if (command != kNoUpdate) {
-            viewport()->update();
-            NotifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, m_hwnd, OBJID_CLIENT, 0);
-        }
-    }
-    bool Multiple() const { return m_state.Multiple(); }
-
-    // The command a key, a press or a move gives, as item views choose it.
-    int CommandFor(int row, QEvent::Type type, Qt::KeyboardModifiers mods, int key = 0, Qt::MouseButton button = Qt::NoButton)
-    {
-        if (!Multiple()) {
-            if (type == QEvent::MouseButtonRelease)
-                return kNoUpdate;
-            if ((mods & Qt::ControlModifier) && row >= 0 && IsSelected(row) && type != QEvent::MouseMove)
-                return kDeselect;
-            return kClearAndSelect;
-        }
-        const bool shift = mods & Qt::ShiftModifier, control = mods & Qt::ControlModifier;
-        switch (type) {
-        case QEvent::MouseButtonPress: {
-            const bool right = button == Qt::RightButton;
-            if ((shift || control) && right)
-                return kNoUpdate;
-            if (!shift && !control && row >= 0 && IsSelected(row))
-                return kNoUpdate;
-            if (row < 0 && !right && !shift && !control)
-                return kClear;
-            if (row < 0)
-                return kNoUpdate;
-            break;
-        }
-        case QEvent::MouseButtonRelease: {
-            const bool right = button == Qt::RightButton;
-            if (((row == m_pressRow && row >= 0 && IsSelected(row)) || row < 0) && !m_dragSelecting && !shift &&
-                !control && (!right || row < 0))
-                return kClearAndSelect;
-            return kNoUpdate;
-        }
-        case QEvent::MouseMove:
-            if (control)
-                return m_controlDragCommand;
-            break;
-        case QEvent::KeyPress:
-            if (key == Qt::Key_Space)
-                return control ? kToggle : kSelect;
-            if (control)
-                return kNoUpdate;
-            break;
-        default:
-            break;
-        }
-        if (shift)
-            return kSelectCurrent;
-        if (control)
-            return kToggle;
-        if (m_dragSelecting)
-            return kClear | kSelectCurrent;
-        return kClearAndSelect;
-    }
-
-    void SetHot(int row)
-    {
-        if (!(m_state.exStyle & LVS_EX_TRACKSELECT))
-            row = -1;
-        if (row == m_state.hot)
-            return;
-        m_state.hot = row;
-        viewport()->update();
-        // Resting on a row selects it after the hover time, as tracking selection does.
-        if (row >= 0)
-            m_hoverTimer.start();
-        else
-            m_hoverTimer.stop();
-    }
-
-    void SelectHotRow()
-    {
-        if (m_state.hot < 0 || m_state.hot >= Rows())
-            return;
-        Select(m_state.hot, m_state.hot, kClearAndSelect);
-        SetFocusRow(m_state.hot, 0);
-    }
-
-    void NotifyClick(UINT code, QPoint pos)
-    {
-        const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (rec == nullptr)
-            return;
-        NMITEMACTIVATE nm{};
-        nm.iItem = RowAt(pos);
-        nm.iSubItem = std::max(0, m_header->logicalIndexAt(pos.x()));
-        const QPoint client = ToClient(pos);
-        nm.ptAction = POINT{client.x(), client.y()};
-        NotifyParent(*rec, code, &nm.hdr);
-    }
-
-    void NotifyColumnClick(int col)
-    {
-        const WindowRecord* rec = FindWindowRecord(m_hwnd);
-        if (rec == nullptr)
-            return;
-        NMLISTVIEW nm{};
-        nm.iItem = -1;
-        nm.iSubItem = col;
-        NotifyParent(*rec, LVN_COLUMNCLICK, &nm.hdr);
-    }
-
-    DWORD SetExtendedStyle(DWORD mask, DWORD style)
-    {
-        const DWORD old = m_state.exStyle;
-        m_state.exStyle = mask == 0 ? style : (old & ~mask) | (style & mask);
-        if (!(m_state.exStyle & LVS_EX_TRACKSELECT))
-            SetHot(-1);
-        viewport()->update();
-        return old;
-    }
-
-    void SetState(int row, UINT state, UINT mask)
-    {
-        if (mask & LVIS_SELECTED) {
-            const bool selected = (state & LVIS_SELECTED) != 0;
-            Select(row, row, !selected ? kDeselect : Multiple() ? kSelect : kClearAndSelect);
-        }
-        if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
-            SetFocusRow(row, 0);
-    }
-
-    int InsertItem(int at, const char* text)
-    {
-        ListCells& cells = Cells();
-        at = std::min(at, Rows());
-        m_state.selection.WillInsertRow(at);
-        if (at < Rows()) {
-            for (int* row : {&m_state.focus, &m_state.anchor, &m_pressRow})
-                *row += *row >= at ? 1 : 0;
-        }
-        cells.InsertRow(at);
-        cells.Set(at, 0, text);
-        ScheduleSettle();
-        return at;
-    }
-
-    [[gnu::always_inline]] bool SetText(int row, int sub, const char* text)
-    {
-        if (row < 0 || row >= Rows() || sub < 0 || sub >= Cells().Columns())
-            return false;
-        Cells().Set(row, sub, text);
-        if (!m_settleQueued)
-            UpdateRow(row);
-        return true;
-    }
-
-    bool DeleteItem(int row)
-    {
-        if (row < 0 || row >= Rows())
-            return false;
-        // The focus goes to a neighbour of its row; a single-selection list selects it too.
-        const bool hadFocus = row == m_state.focus;
-        int next = -1;  // numbered as after the removal
-        if (hadFocus)
-            next = !Multiple() ? (row + 1 < Rows() ? row : row - 1) : (row > 0 ? row - 1 : Rows() > 1 ? 0 : -1);
-        m_state.selection.WillDeleteRow(row);
-        Cells().DeleteRow(row);
-        for (int* at : {&m_state.anchor, &m_pressRow, &m_state.focus})
-            *at = *at == row ? -1 : *at - (*at > row ? 1 : 0);
-        if (next >= 0) {
-            if (!Multiple())
-                Select(next, next, kClearAndSelect);
-            SetFocusRow(next, m_state.focusColumn);
-        }
-        ScheduleSettle();
-        viewport()->update();
-        return true;
-    }
-
-    void DeleteAll()
-    {
-        Cells().Clear();
-        m_state.selection.Reset();
-        m_state.focus = m_state.anchor = m_pressRow = -1;
-        SetHot(-1);
-        ScheduleSettle();
-    }
-
-    // Copies at most cchTextMax - 1 bytes and a terminator; returns the bytes copied.
-    static int CopyText(std::string_view text, LPSTR buffer, int size)
-    {
-        if (buffer == nullptr || size <= 0)
-            return 0;
-        const int n = std::min((int)text.size(), size - 1);
-        if (n > 0)  // an empty view's data() may be null, which memcpy must not be given
-            std::memcpy(buffer, text.data(), (size_t)n);
-        buffer[n] = '\0';
-        return n;
-    }
-
-    // LPSTR_TEXTCALLBACK ((LPSTR)-1) asks the parent for the text: this list keeps none.
-    static const char* TextOf(LPCSTR text) { return text == (LPCSTR)-1 ? nullptr : text; }
-    static std::string TitleOf(LPCSTR text)
-    {
-        const char* title = TextOf(text);
-        return title ? std::string(title) : std::string();
-    }
-
-    BOOL GetColumn(int col, LVCOLUMNA* out)
-    {
-        ListColumn* column = m_state.ColumnAt(col);
-        if (column == nullptr || out == nullptr)
-            return FALSE;
-        if (out->mask & LVCF_FMT)
-            out->fmt = column->fmt;
-        if (out->mask & LVCF_WIDTH)
-            out->cx = m_header->sectionSize(col);
-        if (out->mask & LVCF_TEXT)
-            CopyText(column->title, out->pszText, out->cchTextMax);
-        if (out->mask & LVCF_SUBITEM)
-            out->iSubItem = column->subItem;
-        return TRUE;
-    }
-
-    BOOL SetColumn(int col, const LVCOLUMNA& in)
-    {
-        ListColumn* column = m_state.ColumnAt(col);
-        if (column == nullptr)
-            return FALSE;
-        if (in.mask & LVCF_FMT)
-            column->fmt = in.fmt;
-        if (in.mask & LVCF_TEXT)
-            column->title = TitleOf(in.pszText);
-        if (in.mask & LVCF_SUBITEM)
-            column->subItem = in.iSubItem;
-        if (in.mask & LVCF_WIDTH)
-            m_header->resizeSection(col, std::max(0, in.cx));
-        m_headerHeight = -1;
-        m_model->ColumnChanged(col);
-        viewport()->update();
-        return TRUE;
-    }
-
-    int InsertColumn(int at, const LVCOLUMNA& in)
-    {
-        ListColumn column;
-        if (in.mask & LVCF_FMT)
-            column.fmt = in.fmt;
-        if (in.mask & LVCF_TEXT)
-            column.title = TitleOf(in.pszText);
-        m_headerHeight = -1;
-        const int col = m_model->InsertColumn(at, column);
-        m_state.ColumnAt(col)->subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
-        m_header->resizeSection(col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kDefaultColumnWidth);
-        return col;
-    }
-
-    int WidthHint(int row, int column, const QStyleOptionViewItem& option) const
-    {
-        return m_delegate->sizeHint(option, m_model->index(row, column)).width();
-    }
-
-    // The widest cell of the column among the rows in sight and those around them, as many as
-    // an item view measures.
-    int SizeHintForColumn(int column) const
-    {
-        const int rows = Rows();
-        if (rows == 0)
-            return -1;
-        const QStyleOptionViewItem option = ViewItemOption();
-        int start = TopRow() < rows ? TopRow() : -1;
-        int end = -1;
-        if (start >= 0) {
-            end = rows - 1;
-            for (int i = start, y = 0; i < rows; ++i) {
-                y += RowHeight();
-                if (y > viewport()->height()) {
-                    end = i;
-                    break;
-                }
-            }
-        }
-        if (start < 0 || end < 0 || end == rows - 1) {
-            end = rows - 1;
-            start = std::max(0, end - kAutosizeRows);
-        }
-        int width = 0, measured = 0;
-        for (int i = start; i <= end && measured < kAutosizeRows; ++i, ++measured)
-            width = std::max(width, WidthHint(i, column, option));
-        --end;
-        while (measured != kAutosizeRows && (start > 0 || end < rows - 1)) {
-            int row;
-            if ((measured % 2 && start > 0) || end == rows - 1)
-                row = --start;
-            else
-                row = ++end;
-            width = std::max(width, WidthHint(row, column, option));
-            ++measured;
-        }
-        return width;
-    }
-
-    BOOL SetColumnWidth(int col, int width)
-    {
-        if (m_state.ColumnAt(col) == nullptr)
-            return FALSE;
-        if (width == kAutosize || width == kAutosizeUseHeader) {
-            int fit = SizeHintForColumn(col);
-            if (width == kAutosizeUseHeader)
-                fit = std::max(fit, m_header->sectionSizeHint(col));
-            width = fit;
-        }
-        m_header->resizeSection(col, std::max(0, width));
-        return TRUE;
-    }
-
-    BOOL ItemRect(int row, RECT* rc)
-    {
-        if (rc == nullptr || row < 0 || row >= Rows())
-            return FALSE;
-        const QRect cell(m_header->sectionViewportPosition(0), RowTop(row), m_header->sectionSize(0), RowHeight());
-        QRect rect(-m_header->offset(), cell.top(), m_header->length(), cell.height());
-        if (rc->left == kLabelRect)
-            rect = cell;
-        const QPoint topLeft = ToClient(rect.topLeft());
-        rc->left = topLeft.x();
-        rc->top = topLeft.y();
-        rc->right = topLeft.x() + rect.width();
-        rc->bottom = topLeft.y() + rect.height();
-        return TRUE;
-    }
-
-    int HitTest(LVHITTESTINFO* info, bool subItems)
-    {
-        if (info == nullptr)
-            return -1;
-        const QPoint pos = FromClient(QPoint(info->pt.x, info->pt.y));
-        info->iItem = RowAt(pos);
-        info->iSubItem = subItems && info->iItem >= 0 ? std::max(0, m_header->logicalIndexAt(pos.x())) : 0;
-        info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
-        return info->iItem;
-    }
-
-    // The first row whose text in the focus column begins with what was typed, from the focus
-    // on and round again; typing the same letter again steps through the rows that begin with it.
-    void Search(const QString& typed)
-    {
-        if (Rows() == 0 || m_state.ColumnCount() == 0)
-            return;
-        const bool fresh = typed.isEmpty() || !m_typedTime.isValid() ||
-                           m_typedTime.elapsed() > QApplication::keyboardInputInterval();
-        m_typedTime.start();
-        bool skip = false;
-        if (fresh) {
-            m_typed = typed;
-            skip = m_state.focus >= 0;
-        } else {
-            m_typed += typed;
-        }
-        if (m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size())
-            skip = true;
-        const int column = m_state.focus >= 0 ? m_state.focusColumn : 0;
-        int start = m_state.focus >= 0 ? m_state.focus : 0;
-        if (skip)
-            start = start < Rows() - 1 ? start + 1 : 0;
-        // A run of one letter looks for that letter alone.
-        const QString wanted = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size() ? m_typed.left(1) : m_typed;
-        for (int i = 0; i < Rows(); ++i) {
-            const int row = (start + i) % Rows();
-            if (ToQt(m_state.Text(row, column)).startsWith(wanted, Qt::CaseInsensitive)) {
-                const int command = CommandFor(row, QEvent::None, QGuiApplication::keyboardModifiers());
-                if (command & kCurrent) {
-                    Select(m_state.anchor >= 0 ? m_state.anchor : row, row, command);
-                } else {
-                    Select(row, row, command);
-                    m_state.anchor = row;
-                }
-                SetFocusRow(row, column);
-                return;
-            }
-        }
-    }
-
-    HWND m_hwnd;
-    ListViewState m_state;
-    ListModel* m_model;
-    ListHeader* m_header;
-    ListDelegate* m_delegate;
-    int m_pressRow = -1;  // the cell the button went down on
-    int m_pressColumn = -1;
-    int m_pressY = 0;     // in rows from the top of the list, times the row height
-    int m_controlDragCommand = kNoUpdate;
-    bool m_noSelectionOnPress = false;
-    bool m_dragSelecting = false;
-    bool m_skipRelease = false;
-    bool m_settleQueued = false;
-    bool m_inGeometries = false;
-    int m_headerHeight = -1;  // measured, or -1
-    QTimer m_hoverTimer;
-    QTimer m_pressScrollTimer;
-    QTimer m_dragScrollTimer;
-    QPoint m_dragPos;  // where the pointer was last seen during a drag
-    Qt::KeyboardModifiers m_dragModifiers;
-    QElapsedTimer m_typedTime;
-    QString m_typed;
-};
-
-void ListView::paintEvent(QPaintEvent* e)
-{
-    QPainter painter(viewport());
-    const QRect area = e->rect();
-    const int rows = Rows();
-    const int columns = m_header->count();
-    const int h = RowHeight();
-    if (rows > 0 && columns > 0 && h > 0) {
-        QStyleOptionViewItem option = ViewItemOption();
-        const QStyle::State state = option.state;
-        const bool focused = hasFocus();
-        const bool fullRow = (m_state.exStyle & LVS_EX_FULLROWSELECT) != 0;
-        // The columns shown, left to right, and where each stands among them.
-        std::vector<int> shown;
-        for (int visual = 0; visual < columns; ++visual) {
-            const int logical = m_header->logicalIndex(visual);
-            if (!m_header->isSectionHidden(logical))
-                shown.push_back(logical);
-        }
-        const int first = std::max(TopRow(), RowAtY(std::max(0, area.top())));
-        for (int row = first, y = RowTop(first); row >= 0 && row < rows && y <= area.bottom(); ++row, y += h) {
-            const bool selected = IsSelected(row);
-            for (size_t i = 0; i < shown.size(); ++i) {
-                const int column = shown[i];
-                const int x = m_header->sectionViewportPosition(column);
-                const int width = m_header->sectionSize(column);
-                if (x > area.right() || x + width <= area.left())
-                    continue;
-                QStyleOptionViewItem opt = option;
-                opt.state = state;
-                opt.viewItemPosition = shown.size() == 1 ? QStyleOptionViewItem::OnlyOne
-                                       : i == 0          ? QStyleOptionViewItem::Beginning
-                                       : i + 1 == shown.size() ? QStyleOptionViewItem::End
-                                                               : QStyleOptionViewItem::Middle;
-                if (selected)
-                    opt.state |= QStyle::State_Selected;
-                if (row + 1 < rows)
-                    opt.state |= QStyle::State_Sibling;
-                if (focused && !fullRow && row == m_state.focus && column == m_state.focusColumn)
-                    opt.state |= QStyle::State_HasFocus;
-                if (opt.state & QStyle::State_Enabled)
-                    opt.palette.setCurrentColorGroup((opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive);
-                opt.rect = QRect(x, y, width, h);
-                m_delegate->paint(&painter, opt, m_model->index(row, column));
-            }
-            // With whole rows selected the focus is drawn around the whole row.
-            if (focused && fullRow && row == m_state.focus) {
-                QStyleOptionFocusRect o;
-                o.QStyleOption::operator=(option);
-                o.state |= QStyle::State_KeyboardFocusChange;
-                const QPalette::ColorGroup cg = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-                o.backgroundColor = option.palette.color(cg, selected ? QPalette::Highlight : QPalette::Window);
-                o.rect = QRect(-m_header->offset(), y, m_header->length(), h);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &painter);
-            }
-        }
-    }
-    painter.end();
-    if (m_state.exStyle & LVS_EX_GRIDLINES)
-        PaintGrid();
+    const int n = std::min((int)text.size(), size - 1);
+    if (n > 0)  // an empty view's data() may be null, which memcpy must not be given
+        std::memcpy(buffer, text.data(), (size_t)n);
+    buffer[n] = '\0';
+    return n;
 }
 
-// Grid lines run through the whole client area, below the last row too.
-void ListView::PaintGrid()
+// LPSTR_TEXTCALLBACK ((LPSTR)-1) asks the parent for the text: this list keeps none.
+const char* TextOf(LPCSTR text) { return text == (LPCSTR)-1 ? nullptr : text; }
+std::string TitleOf(LPCSTR text)
 {
-    QPainter painter(viewport());
-    painter.setPen(kGrid);
-    const int height = viewport()->height();
-    const int width = std::min(viewport()->width(), m_header->length() - m_header->offset());
-    for (int visual = 0; visual < m_header->count(); ++visual) {
-        const int logical = m_header->logicalIndex(visual);
-        if (m_header->isSectionHidden(logical))
-            continue;
-        const int x = m_header->sectionViewportPosition(logical) + m_header->sectionSize(logical) - 1;
-        painter.drawLine(x, 0, x, height);
+    const char* title = TextOf(text);
+    return title ? std::string(title) : std::string();
+}
+
+}  // namespace
+
+void ListViewState::Select(int from, int to, int command)
+{
+    selection.Apply(from, to, command);
+    if (command != kNoUpdate) {
+        Host().ControlChanged(hwnd, ControlChange::selection);
+        Host().NotifyControlEvent(hwnd, EVENT_OBJECT_SELECTIONWITHIN, 0);
     }
-    const int pitch = RowHeight();
-    if (pitch <= 0)
+}
+
+void ListViewState::SetFocusRow(int row, int column, bool scroll)
+{
+    if (row == focus && column == focusColumn)
         return;
-    // The first line below a row at or after the top of the viewport.
-    int y = (Rows() > 0 ? RowTop(0) : 0) + pitch - 1;
-    if (y < 0)
-        y += (-y + pitch - 1) / pitch * pitch;
-    for (; y < height; y += pitch)
-        painter.drawLine(0, y, width, y);
+    const int from = focus;
+    focus = row;
+    focusColumn = column;
+    if (row != from && row >= 0)
+        Host().NotifyControlEvent(hwnd, EVENT_OBJECT_FOCUS, row + 1);
+    Host().ListViewFocusMoved(hwnd, from, scroll);
 }
 
-void ListView::ScrollTo(int row, int column)
+void ListViewState::SetHot(int row)
+{
+    if (!(exStyle & LVS_EX_TRACKSELECT))
+        row = -1;
+    if (row == hot)
+        return;
+    hot = row;
+    Host().ControlChanged(hwnd, ControlChange::hot);
+}
+
+// Rows appended in one turn are laid out together, before the list is next painted.
+void ListViewState::RowsChanged()
+{
+    Host().NotifyControlEvent(hwnd, EVENT_OBJECT_REORDER, 0);
+    if (layoutPending)
+        return;
+    layoutPending = true;
+    Host().ControlChanged(hwnd, ControlChange::rows);
+}
+
+void ListViewState::SetState(int row, UINT state, UINT mask)
+{
+    if (mask & LVIS_SELECTED) {
+        const bool selected = (state & LVIS_SELECTED) != 0;
+        Select(row, row, !selected ? kDeselect : Multiple() ? kSelect : kClearAndSelect);
+    }
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+        SetFocusRow(row, 0);
+}
+
+UINT ListViewState::State(int row) const
+{
+    UINT state = IsSelected(row) ? LVIS_SELECTED : 0;
+    if (row == focus)
+        state |= LVIS_FOCUSED;
+    return state;
+}
+
+int ListViewState::NextItem(int start, UINT flags) const
+{
+    for (int row = std::max(-1, start) + 1; row < Rows(); ++row) {
+        if ((flags & LVNI_SELECTED) && !IsSelected(row))
+            continue;
+        if ((flags & LVNI_FOCUSED) && row != focus)
+            continue;
+        return row;
+    }
+    return -1;
+}
+
+int ListViewState::InsertItem(int at, const char* text)
+{
+    at = std::min(at, Rows());
+    selection.WillInsertRow(at);
+    if (at < Rows()) {
+        for (int* row : {&focus, &anchor, &pressRow})
+            *row += *row >= at ? 1 : 0;
+    }
+    cells.InsertRow(at);
+    cells.Set(at, 0, text);
+    RowsChanged();
+    return at;
+}
+
+[[gnu::always_inline]] inline bool ListViewState::SetText(int row, int sub, const char* text)
+{
+    if (row < 0 || row >= Rows() || sub < 0 || sub >= cells.Columns())
+        return false;
+    cells.Set(row, sub, text);
+    if (!layoutPending)
+        Host().ListViewRowChanged(hwnd, row);
+    return true;
+}
+
+bool ListViewState::DeleteItem(int row)
 {
     if (row < 0 || row >= Rows())
-        return;
-    if (m_settleQueued)
-        Settle();  // the scroll range of rows appended in this turn
-    QScrollBar* vbar = verticalScrollBar();
-    const int top = vbar->value();
-    const int bottom = top + vbar->pageStep();
-    if (row < top) {
-        vbar->setValue(row);
-    } else if (row >= bottom) {
-        // The row at the bottom, as many rows above it as fit.
-        int y = viewport()->height();
-        int item = row;
-        if (y > RowHeight()) {
-            while (item >= 0) {
-                y -= RowHeight();
-                if (y < 0) {
-                    ++item;
-                    break;
-                }
-                --item;
-            }
-        }
-        vbar->setValue(item);
+        return false;
+    // The focus goes to a neighbour of its row; a single-selection list selects it too.
+    const bool hadFocus = row == focus;
+    int next = -1;  // numbered as after the removal
+    if (hadFocus)
+        next = !Multiple() ? (row + 1 < Rows() ? row : row - 1) : (row > 0 ? row - 1 : Rows() > 1 ? 0 : -1);
+    selection.WillDeleteRow(row);
+    cells.DeleteRow(row);
+    for (int* at : {&anchor, &pressRow, &focus})
+        *at = *at == row ? -1 : *at - (*at > row ? 1 : 0);
+    if (next >= 0) {
+        if (!Multiple())
+            Select(next, next, kClearAndSelect);
+        SetFocusRow(next, focusColumn);
     }
-    const int viewportWidth = viewport()->width();
-    const int offset = m_header->offset();
-    const int position = m_header->sectionPosition(column);
-    const int width = m_header->sectionSize(column);
-    if (position - offset < 0 || width > viewportWidth)
-        horizontalScrollBar()->setValue(position);
-    else if (position - offset + width > viewportWidth)
-        horizontalScrollBar()->setValue(position - viewportWidth + width);
+    RowsChanged();
+    Host().ListViewRowChanged(hwnd, -1);
+    return true;
 }
 
-void ListView::mousePressEvent(QMouseEvent* e)
+void ListViewState::DeleteAll()
 {
-    const QPoint pos = e->position().toPoint();
-    SetHot(RowAt(pos));
-    m_skipRelease = false;
-    m_pressScrollTimer.stop();
-    int column = -1;
-    const int row = CellAt(pos, &column);
-    int command = CommandFor(row, QEvent::MouseButtonPress, e->modifiers(), 0, e->button());
-    m_noSelectionOnPress = command == kNoUpdate || row < 0;
-    m_pressRow = row;
-    m_pressColumn = column;
-    if (!(command & kCurrent)) {
-        m_pressY = pos.y() + TopRow() * RowHeight();
-        m_state.anchor = row;
-    } else if (m_state.anchor < 0) {
-        m_state.anchor = m_state.focus;
-    }
-    if (row >= 0) {
-        SetFocusRow(row, column, false);
-        if (command & kToggle) {
-            command &= ~kToggle;
-            m_controlDragCommand = IsSelected(row) ? kDeselect : kSelect;
-            command |= m_controlDragCommand;
-        }
-        if (!(command & kCurrent))
-            Select(row, row, command);
-        else
-            Select(m_state.anchor >= 0 ? m_state.anchor : row, row, command);
-        m_pressScrollTimer.start(QApplication::doubleClickInterval() + 100);
-    } else {
-        m_state.selection.Finalize();
-    }
+    cells.Clear();
+    selection.Reset();
+    focus = anchor = pressRow = -1;
+    SetHot(-1);
+    RowsChanged();
 }
 
-void ListView::mouseMoveEvent(QMouseEvent* e)
+BOOL ListViewState::GetColumn(int col, LVCOLUMNA* out)
 {
-    const QPoint pos = e->position().toPoint();
-    SetHot(RowAt(pos));
-    if (!(e->buttons() & Qt::LeftButton))
-        return;
-    m_dragPos = pos;
-    m_dragModifiers = e->modifiers();
-    if (pos.y() < 0 || pos.y() >= viewport()->height()) {
-        if (!m_dragScrollTimer.isActive())
-            m_dragScrollTimer.start();
-    } else {
-        m_dragScrollTimer.stop();
-    }
-    DragSelectTo(pos, e->modifiers());
+    ListColumn* column = ColumnAt(col);
+    if (column == nullptr || out == nullptr)
+        return FALSE;
+    if (out->mask & LVCF_FMT)
+        out->fmt = column->fmt;
+    if (out->mask & LVCF_WIDTH)
+        out->cx = Host().ListViewColumnWidth(hwnd, col);
+    if (out->mask & LVCF_TEXT)
+        CopyText(column->title, out->pszText, out->cchTextMax);
+    if (out->mask & LVCF_SUBITEM)
+        out->iSubItem = column->subItem;
+    return TRUE;
 }
 
-void ListView::DragScroll()
+BOOL ListViewState::SetColumn(int col, const LVCOLUMNA& in)
 {
-    QScrollBar* bar = verticalScrollBar();
-    const bool up = m_dragPos.y() < 0;
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || (up ? bar->value() == bar->minimum()
-                                                                  : bar->value() == bar->maximum())) {
-        m_dragScrollTimer.stop();
-        return;
-    }
-    bar->setValue(bar->value() + (up ? -1 : 1));
-    // The selection follows to the row now at the edge the pointer is beyond.
-    DragSelectTo(QPoint(m_dragPos.x(), up ? 0 : viewport()->height() - 1), m_dragModifiers);
+    ListColumn* column = ColumnAt(col);
+    if (column == nullptr)
+        return FALSE;
+    if (in.mask & LVCF_FMT)
+        column->fmt = in.fmt;
+    if (in.mask & LVCF_TEXT)
+        column->title = TitleOf(in.pszText);
+    if (in.mask & LVCF_SUBITEM)
+        column->subItem = in.iSubItem;
+    if (in.mask & LVCF_WIDTH)
+        Host().SizeListViewColumn(hwnd, col, std::max(0, in.cx));
+    Host().ListViewColumnChanged(hwnd, col);
+    return TRUE;
 }
 
-void ListView::DragSelectTo(QPoint pos, Qt::KeyboardModifiers modifiers)
+// Inserts before `at`, or appends when `at` is past the end; the cells move with it.
+int ListViewState::InsertColumn(int at, const LVCOLUMNA& in)
 {
-    int column = -1;
-    const int row = CellAt(pos, &column);
-    // A single-selection list selects only a row; a drag in any other selects from the press on.
-    if (!Multiple() && row < 0)
-        return;
-    m_dragSelecting = true;
-    int command = CommandFor(row, QEvent::MouseMove, modifiers);
-    if (m_controlDragCommand != kNoUpdate && (command & kToggle)) {
-        command &= ~kToggle;
-        command |= m_controlDragCommand;
-    }
-    if (Multiple()) {
-        const int from = RowAtY(m_pressY - TopRow() * RowHeight());
-        const int to = row >= 0 ? row : RowAtY(pos.y());
-        const int first = from >= 0 ? from : 0, last = to >= 0 ? to : Rows() - 1;
-        if (Rows() > 0 && (from >= 0 || to >= 0))
-            Select(first, last, command);
-        else if (command & kClear)
-            Select(-1, -1, kClear);
-    } else {
-        Select(row, row, command);
-    }
-    if (row >= 0 && (row != m_state.focus || column != m_state.focusColumn))
-        SetFocusRow(row, column, false);
+    ListColumn column;
+    if (in.mask & LVCF_FMT)
+        column.fmt = in.fmt;
+    if (in.mask & LVCF_TEXT)
+        column.title = TitleOf(in.pszText);
+    const int col = std::clamp(at, 0, ColumnCount());
+    column.subItem = (in.mask & LVCF_SUBITEM) ? in.iSubItem : col;
+    columns.insert(columns.begin() + col, std::move(column));
+    cells.SetColumns(ColumnCount(), col, -1);
+    Host().ListViewColumnInserted(hwnd, col);
+    Host().SizeListViewColumn(hwnd, col, (in.mask & LVCF_WIDTH) ? std::max(0, in.cx) : kListDefaultColumnWidth);
+    return col;
 }
 
-void ListView::mouseReleaseEvent(QMouseEvent* e)
+DWORD ListViewState::SetExtendedStyle(DWORD mask, DWORD newStyle)
 {
-    const QPoint pos = e->position().toPoint();
-    const Qt::MouseButton button = e->button();
-    int column = -1;
-    const int row = CellAt(pos, &column);
-    m_controlDragCommand = kNoUpdate;
-    m_dragScrollTimer.stop();
-    if (m_noSelectionOnPress) {
-        m_noSelectionOnPress = false;
-        const int command = CommandFor(row, QEvent::MouseButtonRelease, e->modifiers(), 0, button);
-        if (row >= 0 || command == kClearAndSelect)
-            Select(row, row, row >= 0 ? command : (command & kClear));
-    }
-    m_dragSelecting = false;
-    if (m_skipRelease) {
-        m_skipRelease = false;
-        return;
-    }
-    // A click reports on release, the left button as NM_CLICK, the right one as NM_RCLICK.
-    if (button == Qt::LeftButton)
-        NotifyClick(NM_CLICK, pos);
-    else if (button == Qt::RightButton)
-        NotifyClick(NM_RCLICK, pos);
-}
-
-void ListView::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    const QPoint pos = e->position().toPoint();
-    const Qt::MouseButton button = e->button();
-    int column = -1;
-    const int row = CellAt(pos, &column);
-    if (row >= 0 && (row != m_pressRow || column != m_pressColumn))
-        mousePressEvent(e);  // a double click on another cell than the press is a press there
-    // The second click of a double click reports as NM_DBLCLK alone.
-    m_skipRelease = true;
-    if (button == Qt::LeftButton)
-        NotifyClick(NM_DBLCLK, pos);
-}
-
-void ListView::keyPressEvent(QKeyEvent* e)
-{
-    const int rows = Rows();
-    const int key = e->key();
-    if (e->matches(QKeySequence::SelectAll)) {
-        if (Multiple() && rows > 0)
-            Select(0, rows - 1, kClearAndSelect);
-        return;
-    }
-    if (e->matches(QKeySequence::Copy)) {
-        // The focused cell's text, and the key goes on to the dialog as well.
-        if (m_state.focus >= 0 && !m_state.Text(m_state.focus, m_state.focusColumn).empty())
-            QGuiApplication::clipboard()->setText(ToQt(m_state.Text(m_state.focus, m_state.focusColumn)));
-        e->ignore();
-        return;
-    }
-    int target = -2;  // the row a key moves the focus to; without a focus, every key goes to the first
-    const int at = m_state.focus;
-    switch (key) {
-    case Qt::Key_Up:
-        target = at < 0 ? 0 : std::max(0, at - 1);
-        break;
-    case Qt::Key_Down:
-        target = at < 0 ? 0 : std::min(rows - 1, at + 1);
-        break;
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = rows - 1;
-        break;
-    case Qt::Key_PageUp:
-        if (at < 0) {
-            target = 0;
-        } else {
-            target = RowAtY(RowTop(at) - viewport()->height());
-            target = target < 0 ? 0 : target;
-        }
-        break;
-    case Qt::Key_PageDown:
-        if (at < 0) {
-            target = 0;
-        } else {
-            target = RowAtY(RowTop(at) + viewport()->height());
-            target = target < 0 || target >= rows ? rows - 1 : target;
-        }
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        // Nothing to the side to move to: the columns scroll.
-        QScrollBar* hbar = horizontalScrollBar();
-        const int old = hbar->value();
-        hbar->setValue(old + (key == Qt::Key_Left ? -hbar->singleStep() : hbar->singleStep()));
-        if (hbar->value() == old)
-            e->ignore();
-        return;
-    }
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        if (m_state.focus >= 0)
-            Select(m_state.focus, m_state.focus, CommandFor(m_state.focus, QEvent::KeyPress, e->modifiers(), Qt::Key_Space));
-        // A space may begin or continue a name typed; with Control it only toggled the row.
-        if (key == Qt::Key_Space && !(e->modifiers() & Qt::ControlModifier))
-            Search(e->text());
-        return;
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        e->ignore();
-        return;
-    default:
-        if (!e->text().isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && e->text().at(0).isPrint())
-            Search(e->text());
-        else
-            e->ignore();
-        return;
-    }
-    if (at < 0)
-        target = 0;
-    const int column = m_state.focus >= 0 ? m_state.focusColumn : FirstShownColumn();
-    if (rows == 0 || target < 0 || (target == m_state.focus && column == m_state.focusColumn)) {
-        e->ignore();
-        return;
-    }
-    const int command = CommandFor(target, QEvent::KeyPress, e->modifiers(), key);
-    if (command & kCurrent) {
-        if (m_state.anchor < 0)
-            m_state.anchor = m_state.focus >= 0 ? m_state.focus : target;
-        SetFocusRow(target, column);
-        Select(m_state.anchor, target, command);
-    } else {
-        Select(target, target, command);
-        SetFocusRow(target, column);
-        m_state.anchor = target;
-    }
+    const DWORD old = exStyle;
+    exStyle = mask == 0 ? newStyle : (old & ~mask) | (newStyle & mask);
+    if (!(exStyle & LVS_EX_TRACKSELECT))
+        SetHot(-1);
+    Host().ControlChanged(hwnd, ControlChange::style);
+    return old;
 }
 
 // The messages that fill a list, on a short path of their own: a program sends one per cell.
 // A row's cells after its first one are the most of them: their message is answered here in
 // one frame, the cell stored inline; the row's insertion is out of line.
-LRESULT ListView::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT ListViewState::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
     if (msg == LVM_SETITEMTEXTA)
@@ -1134,7 +233,7 @@ LRESULT ListView::Answer(UINT msg, WPARAM wParam, LPARAM lParam)
     return InsertItem(item);
 }
 
-LRESULT ListView::InsertItem(const LVITEMA* item)
+LRESULT ListViewState::InsertItem(const LVITEMA* item)
 {
     if (item == nullptr || item->iItem < 0 || item->iSubItem != 0)
         return -1;
@@ -1144,16 +243,22 @@ LRESULT ListView::InsertItem(const LVITEMA* item)
     return row;
 }
 
-LRESULT ListView::Message(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
+LRESULT ListViewState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
     if (AlwaysAnswers(msg)) {
         *handled = true;
         return Answer(msg, wParam, lParam);
     }
+    if (msg == WM_NCCREATE) {
+        hwnd = rec.hwnd;
+        style = rec.style;
+        *handled = false;
+        return 0;
+    }
     return OtherMessage(msg, wParam, lParam, handled);
 }
 
-LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
+LRESULT ListViewState::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
     *handled = true;
     switch (msg) {
@@ -1163,17 +268,26 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         return TRUE;
     case LVM_INSERTCOLUMNA:
         return lParam ? InsertColumn((int)wParam, *reinterpret_cast<const LVCOLUMNA*>(lParam)) : -1;
-    case LVM_DELETECOLUMN:
-        m_headerHeight = -1;
-        return m_model->DeleteColumn((int)wParam);
+    case LVM_DELETECOLUMN: {
+        const int col = (int)wParam;
+        if (ColumnAt(col) == nullptr)
+            return FALSE;
+        columns.erase(columns.begin() + col);
+        cells.SetColumns(ColumnCount(), -1, col);
+        Host().ListViewColumnRemoved(hwnd, col);
+        return TRUE;
+    }
     case LVM_GETCOLUMNA:
         return GetColumn((int)wParam, reinterpret_cast<LVCOLUMNA*>(lParam));
     case LVM_SETCOLUMNA:
         return lParam ? SetColumn((int)wParam, *reinterpret_cast<const LVCOLUMNA*>(lParam)) : FALSE;
     case LVM_SETCOLUMNWIDTH:
-        return SetColumnWidth((int)wParam, (short)LOWORD(lParam));
+        if (ColumnAt((int)wParam) == nullptr)
+            return FALSE;
+        Host().SizeListViewColumn(hwnd, (int)wParam, (short)LOWORD(lParam));
+        return TRUE;
     case LVM_GETCOLUMNWIDTH:
-        return m_state.ColumnAt((int)wParam) ? m_header->sectionSize((int)wParam) : 0;
+        return ColumnAt((int)wParam) ? Host().ListViewColumnWidth(hwnd, (int)wParam) : 0;
     case LVM_GETITEMTEXTA: {
         LVITEMA* item = reinterpret_cast<LVITEMA*>(lParam);
         if (item == nullptr)
@@ -1181,7 +295,7 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         const int row = (int)wParam;
         if (row < 0 || row >= Rows())
             return CopyText(std::string_view(), item->pszText, item->cchTextMax);
-        return CopyText(m_state.Text(row, item->iSubItem), item->pszText, item->cchTextMax);
+        return CopyText(Text(row, item->iSubItem), item->pszText, item->cchTextMax);
     }
     case LVM_SETITEMA: {
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
@@ -1198,9 +312,9 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         if (item == nullptr || item->iItem < 0 || item->iItem >= Rows())
             return FALSE;
         if (item->mask & LVIF_TEXT)
-            CopyText(m_state.Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
+            CopyText(Text(item->iItem, item->iSubItem), item->pszText, item->cchTextMax);
         if (item->mask & LVIF_STATE)
-            item->state = m_state.State(item->iItem) & item->stateMask;
+            item->state = State(item->iItem) & item->stateMask;
         return TRUE;
     }
     case LVM_DELETEITEM:
@@ -1209,20 +323,20 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         DeleteAll();
         return TRUE;
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return m_state.exStyle;
+        return exStyle;
     case LVM_SETEXTENDEDLISTVIEWSTYLE:
         return SetExtendedStyle((DWORD)wParam, (DWORD)lParam);
     case LVM_GETHOTITEM:
-        return m_state.hot;
+        return hot;
     case LVM_SETHOTITEM: {
-        const int old = m_state.hot;
+        const int old = hot;
         SetHot((int)wParam >= 0 && (int)wParam < Rows() ? (int)wParam : -1);
         return old;
     }
     case LVM_GETNEXTITEM:
-        return m_state.NextItem((int)wParam, LOWORD(lParam));
+        return NextItem((int)wParam, LOWORD(lParam));
     case LVM_GETSELECTEDCOUNT:
-        return m_state.selection.Count();
+        return selection.Count();
     case LVM_SETITEMSTATE: {
         const LVITEMA* item = reinterpret_cast<const LVITEMA*>(lParam);
         if (item == nullptr)
@@ -1239,20 +353,29 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
         return TRUE;
     }
     case LVM_GETITEMSTATE:
-        return (int)wParam >= 0 && (int)wParam < Rows() ? (m_state.State((int)wParam) & (UINT)lParam) : 0;
-    case LVM_GETITEMRECT:
-        if (m_settleQueued)
-            Settle();  // the geometry of rows appended in this turn
-        return ItemRect((int)wParam, reinterpret_cast<RECT*>(lParam));
+        return (int)wParam >= 0 && (int)wParam < Rows() ? (State((int)wParam) & (UINT)lParam) : 0;
+    case LVM_GETITEMRECT: {
+        RECT* rc = reinterpret_cast<RECT*>(lParam);
+        const int row = (int)wParam;
+        if (rc == nullptr || row < 0 || row >= Rows())
+            return FALSE;
+        return Host().ListViewItemRect(hwnd, row, rc->left == kLabelRect, rc);
+    }
     case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST:
-        if (m_settleQueued)
-            Settle();
-        return HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam), msg == LVM_SUBITEMHITTEST);
+    case LVM_SUBITEMHITTEST: {
+        LVHITTESTINFO* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (info == nullptr)
+            return -1;
+        int column = -1;
+        info->iItem = Host().ListViewHitTest(hwnd, info->pt, &column);
+        info->iSubItem = msg == LVM_SUBITEMHITTEST && info->iItem >= 0 ? std::max(0, column) : 0;
+        info->flags = info->iItem >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+        return info->iItem;
+    }
     case LVM_ENSUREVISIBLE:
         if ((int)wParam < 0 || (int)wParam >= Rows())
             return FALSE;
-        ScrollTo((int)wParam, 0);
+        Host().ShowListViewCell(hwnd, (int)wParam, 0);
         return TRUE;
     case LVM_GETHEADER:
         return 0;  // the headers are part of this control, not a window of their own
@@ -1264,8 +387,6 @@ LRESULT ListView::OtherMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* han
     }
 }
 
-}  // namespace
-
-void RegisterListViewClass() { WidgetClass<ListView>::Register(WC_LISTVIEWA); }
+void RegisterListViewClass() { ListViewClass::Register(WC_LISTVIEWA); }
 
 }  // namespace kv::win

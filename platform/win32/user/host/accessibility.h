@@ -4,15 +4,10 @@
 // its dialogs only once accessibility has been turned on.
 #pragma once
 
+#include "platform/win32/user/windows/host_driver.h"
 #include "platform/win32/user/windows/window_internal.h"
 
 namespace kv::win {
-
-// WinEvents, as Windows numbers them, and the object they are about.
-constexpr DWORD EVENT_OBJECT_REORDER = 0x8004;         // the children changed (rows came or went)
-constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;           // child idChild - 1 took the focus
-constexpr DWORD EVENT_OBJECT_SELECTIONWITHIN = 0x8009;  // the selection among the children changed
-constexpr LONG OBJID_CLIENT = -4;
 
 // Tells a screen reader that something of the window changed, as NotifyWinEvent does.
 void NotifyWinEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild);

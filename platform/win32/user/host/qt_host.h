@@ -78,6 +78,17 @@ public:
     void ListRowsRemoved(HWND list, int first, int count) override;
     void ShowListRow(HWND list, int row) override;
     int ListTopRow(HWND list) override;
+    void NotifyControlEvent(HWND control, DWORD event, LONG idChild) override;
+    void ListViewRowChanged(HWND list, int row) override;
+    void ListViewFocusMoved(HWND list, int from, bool scroll) override;
+    void ShowListViewCell(HWND list, int row, int column) override;
+    void ListViewColumnInserted(HWND list, int col) override;
+    void ListViewColumnRemoved(HWND list, int col) override;
+    void ListViewColumnChanged(HWND list, int col) override;
+    int ListViewColumnWidth(HWND list, int col) override;
+    void SizeListViewColumn(HWND list, int col, int width) override;
+    bool ListViewItemRect(HWND list, int row, bool label, RECT* rect) override;
+    int ListViewHitTest(HWND list, POINT client, int* column) override;
 };
 
 // Installs the Qt host (InitializeGui, once the toolkit's application object exists).

@@ -37,6 +37,12 @@ struct MenuItem {
     bool isDefault = false;
 };
 
+// WinEvents, as Windows numbers them, and the object they are about.
+constexpr DWORD EVENT_OBJECT_REORDER = 0x8004;         // the children changed (rows came or went)
+constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;           // child idChild - 1 took the focus
+constexpr DWORD EVENT_OBJECT_SELECTIONWITHIN = 0x8009;  // the selection among the children changed
+constexpr LONG OBJID_CLIENT = -4;
+
 // What of a built-in control's state changed, for its native control to show anew
 // (HostDriver::ControlChanged).
 enum class ControlChange {
@@ -47,7 +53,8 @@ enum class ControlChange {
     image,          // a static's bitmap or icon
     style,          // the record's style (an edit made read-only or writable)
     selection,      // what an edit or a list box selects
-    rows,           // all of a list's rows, anew
+    rows,           // all of a list's rows, anew (a list view's: laid out before it is next painted)
+    hot,            // a list view's hot row, under the pointer with tracking selection
 };
 
 class HostDriver {
@@ -211,6 +218,32 @@ public:
     virtual void ShowListRow(HWND list, int row) = 0;
     // The first row the native list shows (0 when it shows none).
     virtual int ListTopRow(HWND list) = 0;
+    // A screen reader hears that something of the control changed (an EVENT_OBJECT_ event of
+    // its client area; idChild a row's number from 1, or 0), as NotifyWinEvent tells it.
+    virtual void NotifyControlEvent(HWND control, DWORD event, LONG idChild) = 0;
+    // A list view's row shows anew (its texts); -1: every row.
+    virtual void ListViewRowChanged(HWND list, int row) = 0;
+    // A list view's focus left the row `from` for the one its state has: both show anew, and
+    // when the list is shown and `scroll` asks, the focused cell scrolls into sight.
+    virtual void ListViewFocusMoved(HWND list, int from, bool scroll) = 0;
+    // A list view scrolls as little as it takes to show the cell whole.
+    virtual void ShowListViewCell(HWND list, int row, int column) = 0;
+    // A list view's header shows the column its state inserted at `col`, removed from there,
+    // or changed (title, alignment).
+    virtual void ListViewColumnInserted(HWND list, int col) = 0;
+    virtual void ListViewColumnRemoved(HWND list, int col) = 0;
+    virtual void ListViewColumnChanged(HWND list, int col) = 0;
+    // A list view's column width in pixels, and its setting: a width, or LVSCW_AUTOSIZE
+    // (the widest cell of the rows about those in sight) or LVSCW_AUTOSIZE_USEHEADER (that or
+    // the title, whichever is wider).
+    virtual int ListViewColumnWidth(HWND list, int col) = 0;
+    virtual void SizeListViewColumn(HWND list, int col, int width) = 0;
+    // A list view's existing row in its client area: the whole row, or with label the first
+    // column's cell alone. The rows laid out first.
+    virtual bool ListViewItemRect(HWND list, int row, bool label, RECT* rect) = 0;
+    // The list view's row across which a client point lies (-1: none) and the column under it
+    // (-1: none). The rows laid out first.
+    virtual int ListViewHitTest(HWND list, POINT client, int* column) = 0;
 
 protected:
     ~HostDriver() = default;

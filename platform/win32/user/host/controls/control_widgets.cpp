@@ -34,6 +34,7 @@ void RegisterControlWidgets()
     RegisterStaticWidget();
     RegisterEditWidget();
     RegisterListBoxWidget();
+    RegisterListViewWidget();
 }
 
 void QtHost::ControlChanged(HWND control, ControlChange what)

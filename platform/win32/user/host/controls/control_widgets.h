@@ -27,5 +27,6 @@ void RegisterButtonWidgets();
 void RegisterStaticWidget();
 void RegisterEditWidget();
 void RegisterListBoxWidget();
+void RegisterListViewWidget();
 
 }  // namespace kv::win

@@ -28,7 +28,7 @@ int ListRowHeight(const QWidget* list) { return list->fontMetrics().height() + 2
 
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_state.Rows(); }
 
-int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_state.ColumnCount(); }
+int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
@@ -54,23 +54,18 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
-int ListModel::InsertColumn(int at, ListColumn column)
+void ListModel::ColumnInserted(int col)
 {
-    at = std::clamp(at, 0, m_state.ColumnCount());
-    beginInsertColumns(QModelIndex(), at, at);
-    m_state.InsertColumn(at, std::move(column));
+    beginInsertColumns(QModelIndex(), col, col);
+    ++m_columns;
     endInsertColumns();
-    return at;
 }
 
-bool ListModel::DeleteColumn(int col)
+void ListModel::ColumnRemoved(int col)
 {
-    if (m_state.ColumnAt(col) == nullptr)
-        return false;
     beginRemoveColumns(QModelIndex(), col, col);
-    m_state.DeleteColumn(col);
+    --m_columns;
     endRemoveColumns();
-    return true;
 }
 
 void ListHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const

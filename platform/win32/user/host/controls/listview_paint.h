@@ -1,5 +1,5 @@
 // The list view's painting pieces over the toolkit, reading the list's own state
-// (controls/listview_state.h): a table model that answers the header and the cells' delegate
+// (controls/listview.h): a table model that answers the header and the cells' delegate
 // from it, the column headers, and the delegate that paints and measures a cell.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
-#include "platform/win32/user/controls/listview_state.h"
+#include "platform/win32/user/controls/listview.h"
 
 namespace kv::win {
 
@@ -15,24 +15,25 @@ namespace kv::win {
 int ListRowHeight(const QWidget* list);
 
 // The columns and the cells, as the header and the item delegate ask for them. It tells of
-// columns coming and going (the header lays its sections out from them) but never of rows:
-// nothing lays rows out.
+// columns coming and going (the header lays its sections out from them), as the list's logic
+// reports them, but never of rows: nothing lays rows out.
 class ListModel final : public QAbstractTableModel {
 public:
-    ListModel(ListViewState& state, QObject* parent) : QAbstractTableModel(parent), m_state(state) {}
+    ListModel(const ListViewState& state, QObject* parent) : QAbstractTableModel(parent), m_state(state) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The state's columns changed through the model, so that the header follows.
-    int InsertColumn(int at, ListColumn column);
-    bool DeleteColumn(int col);
+    // The state's column `col` came, went, or changed its title or alignment.
+    void ColumnInserted(int col);
+    void ColumnRemoved(int col);
     void ColumnChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
 
 private:
-    ListViewState& m_state;
+    const ListViewState& m_state;
+    int m_columns = 0;  // as the header has heard of them
 };
 
 // The column headers: a title too wide for its column ends in an ellipsis, as a cell's text
