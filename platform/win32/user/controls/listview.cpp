@@ -35,12 +35,18 @@ std::string TitleOf(LPCSTR text)
 
 }  // namespace
 
+inline void ListViewState::TellReader(DWORD event, LONG idChild)
+{
+    if (watched)
+        Host().NotifyControlEvent(hwnd, event, idChild);
+}
+
 void ListViewState::Select(int from, int to, int command)
 {
     selection.Apply(from, to, command);
     if (command != kNoUpdate) {
         Host().ControlChanged(hwnd, ControlChange::selection);
-        Host().NotifyControlEvent(hwnd, EVENT_OBJECT_SELECTIONWITHIN, 0);
+        TellReader(EVENT_OBJECT_SELECTIONWITHIN, 0);
     }
 }
 
@@ -52,7 +58,7 @@ void ListViewState::SetFocusRow(int row, int column, bool scroll)
     focus = row;
     focusColumn = column;
     if (row != from && row >= 0)
-        Host().NotifyControlEvent(hwnd, EVENT_OBJECT_FOCUS, row + 1);
+        TellReader(EVENT_OBJECT_FOCUS, row + 1);
     Host().ListViewFocusMoved(hwnd, from, scroll);
 }
 
@@ -67,9 +73,9 @@ void ListViewState::SetHot(int row)
 }
 
 // Rows appended in one turn are laid out together, before the list is next painted.
-void ListViewState::RowsChanged()
+inline void ListViewState::RowsChanged()
 {
-    Host().NotifyControlEvent(hwnd, EVENT_OBJECT_REORDER, 0);
+    TellReader(EVENT_OBJECT_REORDER, 0);
     if (layoutPending)
         return;
     layoutPending = true;
@@ -106,7 +112,8 @@ int ListViewState::NextItem(int start, UINT flags) const
     return -1;
 }
 
-int ListViewState::InsertItem(int at, const char* text)
+// Inline: LVM_INSERTITEMA answers in one frame.
+[[gnu::always_inline]] inline int ListViewState::InsertItem(int at, const char* text)
 {
     at = std::min(at, Rows());
     selection.WillInsertRow(at);
@@ -243,7 +250,7 @@ LRESULT ListViewState::InsertItem(const LVITEMA* item)
     return row;
 }
 
-LRESULT ListViewState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
+inline LRESULT ListViewState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
 {
     if (AlwaysAnswers(msg)) {
         *handled = true;

@@ -38,6 +38,9 @@ struct ListViewState final : ControlState {
     // Rows came or went since the native list last laid its rows out; it is told once, and
     // clears this when it has.
     bool layoutPending = false;
+    // A screen reader follows this list's changes (the host's accessibility says so): only then
+    // is it told of them, which a fill would otherwise pay for once a row.
+    bool watched = false;
 
     int Rows() const { return cells.Rows(); }
     int ColumnCount() const { return (int)columns.size(); }
@@ -87,6 +90,7 @@ private:
     bool DeleteItem(int row);
     void DeleteAll();
     void RowsChanged();
+    void TellReader(DWORD event, LONG idChild);
     void SetState(int row, UINT state, UINT mask);
     UINT State(int row) const;
     int NextItem(int start, UINT flags) const;

@@ -291,6 +291,7 @@ public:
         if (!active || g_on)
             return;
         g_on = true;
+        WatchListViews();
         for (const HWND hWnd : AllWindows())
             if (const WindowRecord* rec = FindWindowRecord(hWnd); rec && IsDialog(*rec))
                 DescribeDialogControls(hWnd);
@@ -402,6 +403,8 @@ void DescribeDialogControls(HWND dialog)
         }
     }
 }
+
+bool AccessibilityOn() { return g_on; }
 
 void NotifyWinEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild)
 {

@@ -9,6 +9,8 @@
 
 namespace kv::win {
 
+// Whether an assistive technology has turned accessibility on (it stays on).
+bool AccessibilityOn();
 // Tells a screen reader that something of the window changed, as NotifyWinEvent does.
 void NotifyWinEvent(DWORD event, HWND hWnd, LONG idObject, LONG idChild);
 
@@ -29,5 +31,7 @@ void ForgetOutlineText(HWND hWnd);
 // ---- the list view's accessible table (accessible_list.cpp)
 class QAccessibleInterface* NewListViewAccessible(QWidget* list, HWND hWnd);
 void ListViewEvent(HWND hWnd, DWORD event, LONG idChild);
+// Accessibility came on: the lists whose tables a reader already made tell them their changes.
+void WatchListViews();
 
 }  // namespace kv::win

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/win32/commctl.h"
+#include "platform/win32/user/controls/listview.h"
 #include "platform/win32/user/host/accessibility.h"
 #include "platform/win32/user/host/host_internal.h"
 #include "platform/win32/user/windows/wm_internal.h"
@@ -126,14 +127,24 @@ private:
 
 class ListViewAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
+    // While the table exists and accessibility is on, the list tells it of its changes
+    // (NotifyWinEvent, ListViewEvent).
     ListViewAccessible(QWidget* list, HWND hWnd) : QAccessibleWidget(list, QAccessible::Table), m_hwnd(hWnd)
     {
         Tables()[hWnd] = this;
+        Watch(AccessibilityOn());
     }
     ~ListViewAccessible() override
     {
+        Watch(false);
         Tables().erase(m_hwnd);
         DropCells();
+    }
+
+    void Watch(bool watch) const
+    {
+        if (ListViewState* state = ListViewClass::Of(m_hwnd))
+            state->watched = watch;
     }
 
     static std::map<HWND, ListViewAccessible*>& Tables()
@@ -375,6 +386,12 @@ QAccessible::State CellAccessible::state() const
 QAccessibleInterface* NewListViewAccessible(QWidget* list, HWND hWnd)
 {
     return new ListViewAccessible(list, hWnd);
+}
+
+void WatchListViews()
+{
+    for (const auto& [hWnd, table] : ListViewAccessible::Tables())
+        table->Watch(true);
 }
 
 void ListViewEvent(HWND hWnd, DWORD event, LONG idChild)

@@ -23,12 +23,6 @@ bool Offscreen()
     return offscreen;
 }
 
-void RegisterControlClass(const ControlClass& cls)
-{
-    RegisterControlWidget(cls.name, ControlWidgetClass{cls.createWidget, nullptr});
-    RegisterBuiltinClass(BuiltinClass{cls.name, cls.proc, true});
-}
-
 bool QtHost::CreateNativeWindow(HWND hWnd, const RECT& rect, bool control)
 {
     WindowRecord* rec = FindWindowRecord(hWnd);

@@ -10,19 +10,6 @@
 
 namespace kv::win {
 
-// A built-in control's class whose widget answers its messages: its procedure, and the
-// factory of its widget, a child of parentClient (the parent's client widget for a child
-// window, which the host then gives the geometry, visibility and enabled state CreateWindowEx
-// asks for; the frame of a top-level window, where it becomes the client area). A class whose
-// logic keeps its state registers its procedure itself (controls/control_logic.h) and its
-// widget apart (host/controls/control_widgets.h).
-struct ControlClass {
-    const char* name;
-    WNDPROC proc;
-    QWidget* (*createWidget)(WindowRecord& rec, QWidget* parentClient);
-};
-void RegisterControlClass(const ControlClass& cls);
-
 // The widget behind a window's record (a top-level window's frame); nullptr for none.
 QWidget* WidgetOf(HWND hWnd);
 // The offscreen platform stacks no top-level window (and says so on every raise or lower), and

@@ -10,11 +10,12 @@
 
 namespace kv::win {
 
-// A built-in class's painting half: the factory of its widget, a child of parentClient (as
-// ControlClass's), and how the widget shows what the logic reports changed.
+// A built-in class's painting half: the factory of its widget, a child of parentClient (the
+// parent's client widget for a child window, which the host then gives the geometry,
+// visibility and enabled state CreateWindowEx asks for; the frame of a top-level window, where
+// it becomes the client area), and how the widget shows what the logic reports changed.
 struct ControlWidgetClass {
     QWidget* (*create)(WindowRecord& rec, QWidget* parentClient) = nullptr;
-    // nullptr for a class whose widget still answers its messages itself.
     void (*show)(WindowRecord& rec, ControlChange what) = nullptr;
 };
 void RegisterControlWidget(const char* className, const ControlWidgetClass& cls);
