@@ -11,6 +11,7 @@
 
 #include "about/AboutText.h"
 #include "platform/win32/testing.h"
+#include "platform/win32/user/controls/listview.h"
 #include "platform/win32/user/host/host_internal.h"
 #include "res/resource.h"
 #include "tests/fixtures/PeBuilder.h"
@@ -43,10 +44,11 @@ void TurnAccessibilityOn()
     QAccessible::setActive(true);
 }
 
-// Runs the main window with the sample DLL loaded.
-void WithLoadedMainWindow(const std::function<void(ProgramHarness&, HWND main)>& drive)
+// Runs the main window with the sample DLL loaded, accessibility on first unless `on` is false.
+void WithLoadedMainWindow(const std::function<void(ProgramHarness&, HWND main)>& drive, bool on = true)
 {
-    TurnAccessibilityOn();
+    if (on)
+        TurnAccessibilityOn();
     TempDir dir;
     const std::string path = kv::fixtures::SampleDll().Write(dir.File("sample.dll"));
     ProgramHarness h;
@@ -241,6 +243,34 @@ TEST(Accessibility, TheExportListIsATableOfTheControlsHeadersAndCells)
             EXPECT_EQ(table->selectedCellCount(), 4 * int(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)));
         }));
     });
+}
+
+// A reader may have made a list's table before it turned accessibility on: from then on the
+// list tells the table of its changes (on this platform the toolkit passes no event on, so the
+// list's own record says whether it tells), and stops when the table goes.
+TEST(Accessibility, AListTellsItsTableOfItsChangesOnceAccessibilityIsOnWhenEverTheTableWasMade)
+{
+    WithLoadedMainWindow(
+        [&](ProgramHarness& h, HWND main) {
+            EXPECT_TRUE(h.Press(main, IDC_MORE_EXPORTS, [&](HWND view) {
+                const HWND list = GetDlgItem(view, IDC_LIST_EXPORTS);
+                const kv::win::ListViewState* state = kv::win::ListViewClass::Of(list);
+                ASSERT_NE(state, nullptr);
+                EXPECT_FALSE(state->watched) << "no reader's table yet";
+                QAccessibleInterface* table = Accessible(list);
+                ASSERT_NE(table, nullptr);
+                ASSERT_NE(table->tableInterface(), nullptr);
+                EXPECT_FALSE(state->watched) << "accessibility is off";
+                TurnAccessibilityOn();
+                EXPECT_TRUE(state->watched);
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(table));
+                EXPECT_FALSE(state->watched) << "the table is gone";
+                table = Accessible(list);
+                ASSERT_NE(table, nullptr);
+                EXPECT_TRUE(state->watched) << "a table made with accessibility on";
+            }));
+        },
+        false);
 }
 
 TEST(Accessibility, TheAboutWindowIsNamedByItsEightLines)
