@@ -22,7 +22,7 @@ namespace kv::testing {
 struct HostCall {
     std::string op;    // the driver member's name, e.g. "CreateNativeWindow"
     HWND hwnd = nullptr;
-    RECT rect{};       // the rectangle asked for, where the member takes one
+    RECT rect{};       // the rectangle asked for, where the member takes one; rows: left to right
     std::string text;  // a title or a message box's text, as the bytes asked for
     int value = 0;     // a flag or number the member takes (show, a timer's period, a box's type)
 };

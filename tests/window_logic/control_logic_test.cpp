@@ -1,12 +1,15 @@
-// The built-in controls' message logic (buttons and statics) and the dialog manager's use of it,
+// The built-in controls' message logic (buttons, statics, edits, list boxes) and the dialog manager's use of it,
 // over the recording host: what the logic tells its native controls, and what it sends the
 // parent when the native control reports the user's input.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "platform/win32/resources.h"
 #include "platform/win32/user/controls/control_button.h"
+#include "platform/win32/user/controls/control_edit.h"
+#include "platform/win32/user/controls/listbox.h"
 #include "platform/win32/user/controls/control_static.h"
 #include "platform/win32/user/windows/wm_internal.h"
 #include "window_logic.h"
@@ -16,6 +19,9 @@ using kv::win::ControlChange;
 
 namespace {
 
+// WM_COMMAND notifications: (id, code, control).
+using CommandList = std::vector<std::tuple<int, int, HWND>>;
+
 class ControlLogic : public WindowLogic {
 protected:
     void SetUp() override
@@ -24,6 +30,8 @@ protected:
         static const bool registered = [] {
             kv::win::RegisterButtonClass();
             kv::win::RegisterStaticClass();
+            kv::win::RegisterEditClass();
+            kv::win::RegisterListBoxClass();
             return true;
         }();
         ASSERT_TRUE(registered);
@@ -42,10 +50,10 @@ protected:
             n += c.hwnd == control && c.value == int(what);
         return n;
     }
-    // The WM_COMMAND notifications hWnd got: (id, code, control).
-    static std::vector<std::tuple<int, int, HWND>> Commands(HWND hWnd)
+    // The WM_COMMAND notifications hWnd got.
+    static CommandList Commands(HWND hWnd)
     {
-        std::vector<std::tuple<int, int, HWND>> found;
+        CommandList found;
         for (const Message& m : g_messages) {
             if (m.hwnd == hWnd && m.msg == WM_COMMAND)
                 found.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam), reinterpret_cast<HWND>(m.lParam));
@@ -92,7 +100,7 @@ TEST_F(ControlLogic, AButtonsTypeDecidesItsCheckItsClickAndWhatItTellsTheDialogM
         SendMessageA(button, BM_CLICK, 0, 0);
         EXPECT_EQ(host.CallsOf("ClickNativeControl").size(), c.clicks ? 1u : 0u);
         kv::win::ButtonClicked(button);
-        EXPECT_EQ(Commands(top), (std::vector<std::tuple<int, int, HWND>>{{77, BN_CLICKED, button}}));
+        EXPECT_EQ(Commands(top), (CommandList{{77, BN_CLICKED, button}}));
         DestroyWindow(button);
     }
     DestroyWindow(top);
@@ -130,7 +138,7 @@ TEST_F(ControlLogic, EnterPressesTheDefaultPushButtonOrTheFocusedOneAndEscapeCan
     const auto press = [&](const Key& k) {
         g_messages.clear();
         EXPECT_TRUE(kv::win::HandleDialogKey(dlg, item(k.focus), k.vk, false));
-        EXPECT_EQ(Commands(dlg), (std::vector<std::tuple<int, int, HWND>>{{k.command, BN_CLICKED, item(k.command)}}));
+        EXPECT_EQ(Commands(dlg), (CommandList{{k.command, BN_CLICKED, item(k.command)}}));
     };
     for (const Key& k : {Key{kField, VK_RETURN, IDOK}, Key{kApply, VK_RETURN, kApply}, Key{IDOK, VK_RETURN, IDOK},
                          Key{kField, VK_ESCAPE, IDCANCEL}}) {
@@ -183,7 +191,150 @@ TEST_F(ControlLogic, AStaticShowsItsTextOrItsImageSizedToTheImage)
 
     g_messages.clear();
     kv::win::StaticClicked(label);
-    EXPECT_EQ(Commands(top), (std::vector<std::tuple<int, int, HWND>>{{5, STN_CLICKED, label}}));
+    EXPECT_EQ(Commands(top), (CommandList{{5, STN_CLICKED, label}}));
+    DestroyWindow(top);
+}
+
+struct Selection {
+    DWORD start, end;
+};
+Selection SelectionOf(HWND edit)
+{
+    DWORD start = 99, end = 99;
+    const LRESULT packed = SendMessageA(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(packed, MAKELRESULT(start, end)) << "the result and the out values agree";
+    return Selection{start, end};
+}
+
+TEST_F(ControlLogic, AnEditsSelectionCountsCharactersAndEveryShapeOfEmSetSelComesBackOrdered)
+{
+    const HWND top = TopLevel();
+    const HWND edit = Control(top, "EDIT", ES_LEFT, 9, "导出abc");  // 5 characters, 7 bytes
+    struct Case {
+        intptr_t start, end;
+        Selection selected;
+    };
+    const Case cases[] = {
+        {0, -1, {0, 5}},   // everything
+        {2, 4, {2, 4}},
+        {4, 2, {2, 4}},    // backwards: the caret at 2
+        {-1, 0, {2, 2}},   // no selection, the caret where it was
+        {1, 99, {1, 5}},   // past the end: to the end
+        {99, 1, {1, 5}},
+        {3, 3, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "EM_SETSEL " << c.start << ", " << c.end);
+        host.calls.clear();
+        SendMessageA(edit, EM_SETSEL, WPARAM(c.start), LPARAM(c.end));
+        const Selection got = SelectionOf(edit);
+        EXPECT_EQ(got.start, c.selected.start);
+        EXPECT_EQ(got.end, c.selected.end);
+        EXPECT_EQ(Changes(edit, ControlChange::selection), 1);
+    }
+
+    // A new text shows from its start and is counted anew; the parent hears of a change only.
+    g_messages.clear();
+    SetWindowTextA(edit, "表");
+    EXPECT_EQ(SelectionOf(edit).end, 0u);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    EXPECT_EQ(SelectionOf(edit).end, 1u);
+    SetWindowTextA(edit, "表");
+    EXPECT_EQ(Commands(top), (CommandList{{9, EN_CHANGE, edit}}));
+    DestroyWindow(top);
+}
+
+TEST_F(ControlLogic, AnEditAsksItsNativeEditForClipboardCommandsOnlyWhereTheyCanAct)
+{
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool selected;
+        std::vector<int> asked;  // of WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR
+    };
+    const Case cases[] = {
+        {"writable, selected", 0, true, {WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR}},
+        {"writable, nothing selected", 0, false, {WM_CUT, WM_PASTE, WM_CLEAR}},
+        {"read-only", ES_READONLY, true, {WM_COPY}},
+        {"password", ES_PASSWORD, true, {WM_CUT, WM_PASTE, WM_CLEAR}},
+    };
+    const HWND top = TopLevel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND edit = Control(top, "EDIT", c.style, 9, "text");
+        SendMessageA(edit, EM_SETSEL, 0, c.selected ? -1 : 0);
+        host.calls.clear();
+        for (UINT msg : {WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR})
+            SendMessageA(edit, msg, 0, 0);
+        std::vector<int> asked;
+        for (const HostCall& call : host.CallsOf("EditCommand"))
+            asked.push_back(call.value);
+        EXPECT_EQ(asked, c.asked);
+        DestroyWindow(edit);
+    }
+    DestroyWindow(top);
+}
+
+TEST_F(ControlLogic, TheDialogManagerSelectsAllOfAnEditItFocuses)
+{
+    static const DialogItemTemplate items[] = {
+        {kField, "EDIT", "导出表", 7, 7, 100, 14, WS_VISIBLE | WS_TABSTOP | ES_LEFT, 0, 0},
+    };
+    static const DialogTemplate tmpl = {
+        "", 0, 0, 120, 30, DS_SETFONT | WS_POPUP, 0, "宋体", 9, 400, 0, 0, items, std::size(items)};
+    const HWND dlg = CreateDialogIndirectParamA(nullptr, &tmpl, nullptr,
+                                                [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; }, 0);
+    ASSERT_TRUE(IsWindow(dlg));
+    const Selection selected = SelectionOf(GetDlgItem(dlg, kField));
+    EXPECT_EQ(selected.start, 0u);
+    EXPECT_EQ(selected.end, 3u);
+    DestroyWindow(dlg);
+}
+
+TEST_F(ControlLogic, AListBoxsSelectionMovesWithItsRowsAndOnlyTheUsersChoiceIsReported)
+{
+    const HWND top = TopLevel();
+    const HWND box = Control(top, "LISTBOX", LBS_SORT | LBS_NOTIFY, 12);
+    // Sorted by bytes, ASCII letters without case.
+    for (const char* text : {"beta", "Alpha", "gamma", "Delta"})
+        SendMessageA(box, LB_ADDSTRING, 0, LPARAM(text));
+    std::vector<long> insertedAt;
+    for (const HostCall& c : host.CallsOf("ListRowsInserted")) {
+        if (c.hwnd == box)
+            insertedAt.push_back(c.rect.left);
+    }
+    EXPECT_EQ(insertedAt, (std::vector<long>{0, 0, 2, 2}));
+    char text[16] = {};
+    SendMessageA(box, LB_GETTEXT, 1, LPARAM(text));
+    EXPECT_STREQ(text, "beta");
+
+    g_messages.clear();
+    host.calls.clear();
+    EXPECT_EQ(SendMessageA(box, LB_SETCURSEL, 2, 0), 2);  // "Delta"
+    ASSERT_EQ(host.CallsOf("ShowListRow").size(), 1u);
+    EXPECT_EQ(host.CallsOf("ShowListRow")[0].value, 2);
+    SendMessageA(box, LB_INSERTSTRING, 0, LPARAM("first"));
+    EXPECT_EQ(SendMessageA(box, LB_GETCURSEL, 0, 0), 3) << "moved down by a row inserted above";
+    SendMessageA(box, LB_DELETESTRING, 1, 0);
+    EXPECT_EQ(SendMessageA(box, LB_GETCURSEL, 0, 0), 2) << "moved up by a row deleted above";
+    SendMessageA(box, LB_DELETESTRING, 2, 0);
+    EXPECT_EQ(SendMessageA(box, LB_GETCURSEL, 0, 0), LB_ERR) << "none once the selected row goes";
+    ASSERT_EQ(host.CallsOf("ListRowsRemoved").size(), 2u);
+    EXPECT_EQ(host.CallsOf("ListRowsRemoved")[1].rect.left, 2);
+    EXPECT_EQ(SendMessageA(box, LB_SETCURSEL, 9, 0), LB_ERR);
+    EXPECT_EQ(host.CallsOf("ShowListRow").size(), 1u) << "no row to show";
+    EXPECT_TRUE(Commands(top).empty()) << "the program's changes are not reported";
+
+    for (const DWORD notify : {DWORD(LBS_NOTIFY), DWORD(0)}) {
+        const HWND other = Control(top, "LISTBOX", notify, 13);
+        SendMessageA(other, LB_ADDSTRING, 0, LPARAM("one"));
+        g_messages.clear();
+        kv::win::ListBoxSelected(other, 0);
+        EXPECT_EQ(SendMessageA(other, LB_GETCURSEL, 0, 0), 0);
+        const CommandList expected = notify ? CommandList{{13, LBN_SELCHANGE, other}} : CommandList{};
+        EXPECT_EQ(Commands(top), expected);
+        DestroyWindow(other);
+    }
     DestroyWindow(top);
 }
 
