@@ -72,6 +72,15 @@ inline Cell WithoutBlanks(Cell cell)
 {
     if (cell.empty() || (cell.front() != ' ' && cell.back() != ' '))
         return cell;
+    // The common cell, a list's number: fewer than eight blanks, all before it.
+    if (cell.size() >= 8 && cell.back() != ' ') {
+        uint64_t word;
+        std::memcpy(&word, cell.data(), 8);
+        if (word != 0x2020202020202020ull) {
+            const size_t blanks = static_cast<size_t>(__builtin_ctzll(word ^ 0x2020202020202020ull) / 8);
+            return Cell(cell.data() + blanks, cell.size() - blanks);
+        }
+    }
     size_t begin = 0, end = cell.size();
     // The blanks before a number, eight at a time: the first byte that is not one is the
     // lowest set byte of the word XOR eight blanks.
@@ -86,5 +95,5 @@ inline Cell WithoutBlanks(Cell cell)
         ++begin;
     while (end > begin && cell[end - 1] == ' ')
         --end;
-    return cell.substr(begin, end - begin);
+    return Cell(cell.data() + begin, end - begin);
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/TextScan.h"
 #include "platform/win32/short_copy.h"
 
 class DumpOutput {
@@ -67,8 +68,16 @@ public:
     void EscapedBytes(std::string_view bytes);
     // A JSON string of UTF-8 text, quoted and escaped in runs.
     void JsonString(std::string_view utf8);
-    // A JSON string of text in the program's code page.
-    void JsonText(std::string_view ansi);
+    // A JSON string of text in the program's code page. Most texts are short plain ASCII
+    // with nothing to escape: found so here, eight bytes at a time, and copied with their
+    // quotes in one piece; the rest is escaped and converted out of line.
+    [[gnu::always_inline]] void JsonText(std::string_view ansi)
+    {
+        if (ansi.size() <= kLargePiece && text_scan::NothingSpecial<text_scan::AnyJsonSpecial>(ansi))
+            JsonPlain(ansi);
+        else
+            EscapedJsonText(ansi);
+    }
     // A JSON string of the program's own printable ASCII, with nothing to escape (a cell a row
     // marks plain, a key): copied with its quotes in one piece.
     void JsonPlain(std::string_view ascii)
@@ -198,6 +207,8 @@ private:
         Raw(ascii);
         Raw('"');
     }
+    // JsonText for a text that is long or has something to escape or convert.
+    void EscapedJsonText(std::string_view ansi);
     // Lets go of the file's pages read so far (the hook of AfterEvery).
     void LetGo()
     {

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/FileDump.h"
 #include "platform/win32/codepage.h"
 #include "tests/fixtures/PeBuilder.h"
 #include "tests/fixtures/VersionResource.h"
@@ -325,6 +326,26 @@ TEST(Dump, JsonEscapesWhatAStringInTheFileMayHold)
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(Lines(run.out).size(), 1u);
     EXPECT_TRUE(Has(run.out, u8"[[\"A\\\"B\\\\C\\u000aD\uFFFD\", ")) << run.out;
+}
+
+TEST(Dump, TheNamedJsonTakesTheListsBlanksOffACellAndNothingElse)
+{
+    const struct {
+        std::string cell, unpadded;
+    } cases[] = {
+        {"", ""},
+        {"0000ADFA", "0000ADFA"},
+        {"     0000ADFA", "0000ADFA"},       // an import list's number
+        {"         0000ADFA", "0000ADFA"},   // eight blanks and more
+        {"        ", ""},
+        {"   ", ""},
+        {"  A B  ", "A B"},
+        {"0000ADFA   ", "0000ADFA"},
+        {"  Ordinal: 12 ", "Ordinal: 12"},
+        {" x", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutBlanks(c.cell), c.unpadded) << "'" << c.cell << "'";
 }
 
 namespace {

@@ -22,7 +22,7 @@ const ColumnSpec kImportFunctionColumns[3] = {
 namespace {
 
 // A number cell of the import lists: "     %p".
-Cell NumberCell(TextForm& text, DWORD value) { return text.Clear().Blanks(5).Hex(value).Text(); }
+[[gnu::always_inline]] inline Cell NumberCell(TextForm& text, DWORD value) { return text.Clear().Blanks(5).Hex(value).Text(); }
 
 const IMAGE_IMPORT_DESCRIPTOR* Descriptor(uint64_t k)
 {
