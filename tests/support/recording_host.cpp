@@ -41,7 +41,7 @@ std::vector<HostCall> RecordingHost::CallsOf(const std::string& op) const
 bool RecordingHost::NativeAlive(HWND hWnd) const
 {
     const auto it = natives.find(hWnd);
-    return it != natives.end() && it->second.alive;
+    return it != natives.end() && *it->second.alive;
 }
 
 int RecordingHost::RunPosted()
@@ -87,7 +87,10 @@ bool RecordingHost::CreateNativeWindow(HWND hWnd, const RECT& rect, bool control
         rec->top->reportedSize = SIZE{rect.right - rect.left, rect.bottom - rect.top};
         rec->top->normalGeometry = rect;
     }
-    natives[hWnd] = Native{rect, false, control, true, rec->parent};
+    Native& native = natives[hWnd];
+    native.rect = rect;
+    native.control = control;
+    native.parent = rec->parent;
     return true;
 }
 
@@ -103,21 +106,29 @@ void RecordingHost::DestroyNativeWindow(HWND hWnd)
         std::vector<HWND> tree{hWnd};
         for (size_t i = 0; i < tree.size(); ++i) {
             for (auto& [h, native] : natives) {
-                if (native.parent == tree[i] && native.alive)
+                if (native.parent == tree[i] && *native.alive)
                     tree.push_back(h);
             }
         }
-        for (HWND h : tree)
-            natives[h].alive = false;
+        std::vector<std::function<void()>> gone;
+        for (HWND h : tree) {
+            *natives[h].alive = false;
+            for (auto& call : natives[h].whenGone)
+                gone.push_back(std::move(call));
+            natives[h].whenGone.clear();
+        }
+        for (const auto& call : gone)
+            call();
     });
 }
 
 std::function<bool()> RecordingHost::WatchNativeWindow(HWND hWnd, std::function<void()> whenGone)
 {
-    if (!natives.count(hWnd))
+    const auto it = natives.find(hWnd);
+    if (it == natives.end())
         return nullptr;
-    // Asked again on the sweep the window manager queues; the fake need not call whenGone.
-    return [this, hWnd] { return NativeAlive(hWnd); };
+    it->second.whenGone.push_back(std::move(whenGone));
+    return [alive = it->second.alive] { return *alive; };
 }
 
 void RecordingHost::ForgetWindow(HWND hWnd)
@@ -128,7 +139,7 @@ void RecordingHost::ForgetWindow(HWND hWnd)
 bool RecordingHost::NativeWindowRect(HWND hWnd, RECT* rect)
 {
     const auto it = natives.find(hWnd);
-    if (it == natives.end() || !it->second.alive)
+    if (it == natives.end() || !*it->second.alive)
         return false;
     *rect = it->second.rect;
     return true;

@@ -43,8 +43,10 @@ public:
         RECT rect{};
         bool shown = false;
         bool control = false;
-        bool alive = true;
         HWND parent = nullptr;
+        // Shared with what watches it, which may ask after this host has gone.
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+        std::vector<std::function<void()>> whenGone;
     };
     std::map<HWND, Native> natives;
     // The native window made for hWnd, and whether it still exists.
