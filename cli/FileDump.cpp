@@ -1,6 +1,7 @@
 #include "cli/FileDump.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,11 +70,40 @@ void CutViewIntoPieces(uint64_t end)
 
 }  // namespace
 
+namespace {
+
+// The page faults of the process so far: the file's pages come in by faults only, each
+// mapping at most the 128 KiB a piece allows (see kPiece).
+long Faults()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+// A release walks the whole view, and the faults after it read back the pages still in use
+// (the import descriptors, the page the rows are at): about 12 us, far more than the pages a
+// few faults brought in are worth (the DLL rows asked for one every 64 rows, a fifth of the
+// import dump's time). Fewer faults than this since the last release let it pass: at most
+// 1 MiB more of the file stays resident.
+const long kFaultsWorthARelease = 8;
+long g_faultsAtRelease = 0;
+
+}  // namespace
+
 void ReleaseReadPages()
 {
     const FileView& view = LoadedView();
     if (view.Base() && view.Size())
         madvise(const_cast<BYTE*>(view.Base()), static_cast<size_t>(view.Size()), MADV_DONTNEED);
+}
+
+void ReleaseFaultedPages()
+{
+    const long faults = Faults();
+    if (faults - g_faultsAtRelease < kFaultsWorthARelease)
+        return;
+    ReleaseReadPages();
+    g_faultsAtRelease = faults;
 }
 
 FileDump DumpFile(const std::string& path, const OpenedFile* opened)

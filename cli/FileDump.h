@@ -45,6 +45,9 @@ FileDump DumpLoadedImage(const std::string& path);
 // Lets go of the pages of the loaded file read so far: they are the file's, read again from
 // the page cache when needed, so a dump's memory does not grow with the tables it walks.
 void ReleaseReadPages();
+// ReleaseReadPages once the faults since the last release may have brought in enough of the
+// file to be worth one (korvane-dump's, a program of one thread: the faults are its own).
+void ReleaseFaultedPages();
 
 // One file's output: JSON (one line, UTF-8, with its newline) or the readable text (UTF-8,
 // with the windows' own labels). When the output passes its limit it ends at the last row

@@ -181,8 +181,8 @@ int main(int argc, char** argv)
     bool truncated = false;
     bool first = true;
     DumpOutput out(STDOUT_FILENO);
-    out.AfterEvery(uint64_t(1) << 20, ReleaseReadPages);
-    FileView::AfterLongScans(ReleaseReadPages);
+    out.AfterEvery(uint64_t(1) << 20, ReleaseFaultedPages);
+    FileView::AfterLongScans(ReleaseFaultedPages);
     PathVisitor visitor;
     visitor.file = [&](const std::string& path, const OpenedFile* opened) {
         const FileDump dump = DumpFile(path, opened);
