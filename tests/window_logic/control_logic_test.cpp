@@ -166,7 +166,7 @@ TEST_F(ControlLogic, EnterPressesTheDefaultPushButtonOrTheFocusedOneAndEscapeCan
     DestroyWindow(dlg);
 }
 
-TEST_F(ControlLogic, AStaticShowsItsTextOrItsImageSizedToTheImage)
+TEST_F(ControlLogic, AStaticShowsItsTextOrItsImageSizedToTheImageAndReportsClicksOnlyWithSsNotify)
 {
     const HWND top = TopLevel();
     const HWND label = Control(top, "STATIC", SS_LEFT, 5, "文字");
@@ -189,9 +189,15 @@ TEST_F(ControlLogic, AStaticShowsItsTextOrItsImageSizedToTheImage)
     SetWindowTextA(picture, "文字");
     EXPECT_EQ(Changes(picture, ControlChange::text), 0);
 
+    // A click tells the parent only of a static with SS_NOTIFY, also one given it later.
+    const HWND notifying = Control(top, "STATIC", SS_LEFT | SS_NOTIFY, 7, "文字");
     g_messages.clear();
     kv::win::StaticClicked(label);
-    EXPECT_EQ(Commands(top), (CommandList{{5, STN_CLICKED, label}}));
+    kv::win::StaticClicked(notifying);
+    EXPECT_EQ(Commands(top), (CommandList{{7, STN_CLICKED, notifying}}));
+    SetWindowLongPtrA(label, GWL_STYLE, GetWindowLongPtrA(label, GWL_STYLE) | SS_NOTIFY);
+    kv::win::StaticClicked(label);
+    EXPECT_EQ(Commands(top), (CommandList{{7, STN_CLICKED, notifying}, {5, STN_CLICKED, label}}));
     DestroyWindow(top);
 }
 

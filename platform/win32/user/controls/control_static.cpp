@@ -60,7 +60,8 @@ LRESULT StaticState::Message(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM 
 
 void StaticClicked(HWND label)
 {
-    if (const WindowRecord* rec = FindWindowRecord(label))
+    // Only a static that asks for it tells its parent of clicks.
+    if (const WindowRecord* rec = FindWindowRecord(label); rec && (rec->style & SS_NOTIFY))
         NotifyParentCommand(*rec, STN_CLICKED);
 }
 

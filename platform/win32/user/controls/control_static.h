@@ -22,7 +22,7 @@ inline bool ShowsImage(const WindowRecord& rec)
     return type == SS_BITMAP || type == SS_ICON;
 }
 
-// The user clicked a static with SS_NOTIFY: STN_CLICKED to the parent.
+// The user clicked a static: STN_CLICKED to the parent, if the static has SS_NOTIFY.
 void StaticClicked(HWND label);
 
 }  // namespace kv::win

@@ -1,5 +1,6 @@
 // The STATIC class's painting half: a label showing the static's text (its '&' mnemonics
-// taken out, unless SS_NOPREFIX), bitmap or icon; with SS_NOTIFY a click goes to its logic.
+// taken out, unless SS_NOPREFIX), bitmap or icon; with SS_NOTIFY it takes clicks and tells its
+// logic of them, without it they go through to what lies beneath.
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
