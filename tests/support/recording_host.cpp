@@ -80,13 +80,6 @@ bool RecordingHost::CreateNativeWindow(HWND hWnd, const RECT& rect, bool control
     WindowRecord* rec = FindWindowRecord(hWnd);
     if (!rec)
         return false;
-    if (!rec->parent) {
-        // The window manager's part of a top-level window comes with its native window.
-        rec->top = std::make_unique<kv::win::TopLevelState>();
-        rec->top->reportedPos = POINT{rect.left, rect.top};
-        rec->top->reportedSize = SIZE{rect.right - rect.left, rect.bottom - rect.top};
-        rec->top->normalGeometry = rect;
-    }
     Native& native = natives[hWnd];
     native.rect = rect;
     native.control = control;

@@ -17,9 +17,9 @@ QWidget* WidgetOf(HWND hWnd);
 bool Offscreen();
 
 // ---- top-level windows (toplevel_window.cpp)
-// The frame, the client area and the surface of a new top-level window. createControl, when
-// given, builds the client area as a built-in class's control (a top-level button or list);
-// false when it could not.
+// The frame, the client area and the surface (rec.top->host) of a new top-level window, whose
+// TopLevelState the window manager has made. createControl, when given, builds the client area
+// as a built-in class's control (a top-level button or list); false when it could not.
 bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& geometry,
                            QWidget* (*createControl)(WindowRecord& rec, QWidget* frame));
 // Moves and sizes a top-level window's frame; the window manager learns the size limits its

@@ -372,12 +372,8 @@ bool CreateTopLevelWidgets(WindowRecord& rec, QWidget* ownerFrame, const QRect& 
     auto* frame = new FrameWidget(rec.hwnd, ownerFrame, flags);
     SetNativeWidgets(rec, frame, nullptr);
     SetTopLevelGeometry(rec, geometry);
-    rec.top = std::make_unique<TopLevelState>();
     auto* surface = new TopLevelSurface;
     rec.top->host.reset(surface);
-    rec.top->reportedPos = ToPOINT(geometry.topLeft());
-    rec.top->reportedSize = ToSIZE(geometry.size());
-    rec.top->normalGeometry = ToRECT(geometry);
     TagWidget(frame, rec.hwnd);
     if (createControl) {
         // The control takes its own input; the focus given to the window goes to it.

@@ -63,7 +63,8 @@ public:
 
     // Makes the native window of a new record (class, styles, parent and owner set): a child at
     // `rect` in its parent's client area, hidden, disabled when its style says so; a top-level
-    // window's frame, client area and surface at `rect` on the screen, hidden. control: the
+    // window's frame, client area and surface at `rect` on the screen, hidden, the host's part
+    // kept in the record's TopLevelState (made by then) as its `host`. control: the
     // client area is the native control the host has for the class; else a plain area
     // whose mouse input goes to the window procedure. False when it could not be made.
     virtual bool CreateNativeWindow(HWND hWnd, const RECT& rect, bool control) = 0;

@@ -162,9 +162,17 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             return nullptr;
         }
         parentRec->children.push_back(hWnd);
-    } else if (!Host().CreateNativeWindow(hWnd, DefaultTopLevelGeometry(x, y, width, height), cls->nativeControl)) {
-        DiscardWindow(hWnd, false);
-        return nullptr;
+    } else {
+        // The window manager's part of a top-level window; the host adds its own to it.
+        const RECT place = DefaultTopLevelGeometry(x, y, width, height);
+        rec->top = std::make_unique<TopLevelState>();
+        rec->top->normalGeometry = place;
+        rec->top->reportedPos = POINT{place.left, place.top};
+        rec->top->reportedSize = SIZE{place.right - place.left, place.bottom - place.top};
+        if (!Host().CreateNativeWindow(hWnd, place, cls->nativeControl)) {
+            DiscardWindow(hWnd, false);
+            return nullptr;
+        }
     }
 
     CREATESTRUCTA cs{param, inst, menuOrId, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
