@@ -452,11 +452,13 @@ public:
     void Cells(const ColumnKeys& columns, const RowCells& row)
     {
         for (size_t i = 0; i < row.count; ++i) {
-            o.Raw(columns.keys[i]);
-            if (row.Plain(i))
-                o.JsonPlain(WithoutBlanks(row[i]));
-            else
-                o.JsonText(UnpaddedCell(row[i]));
+            const Cell text = row.Plain(i) ? WithoutBlanks(row[i]) : UnpaddedCell(row[i]);
+            if (row.Plain(i) || o.PlainJson(text)) {
+                o.JsonPlainAfter(columns.keys[i], text);
+            } else {
+                o.Raw(columns.keys[i]);
+                o.JsonText(text);
+            }
         }
     }
     // {row}, ... from a producer of rows, in a list already open.

@@ -73,10 +73,15 @@ public:
     // quotes in one piece; the rest is escaped and converted out of line.
     [[gnu::always_inline]] void JsonText(std::string_view ansi)
     {
-        if (ansi.size() <= kLargePiece && text_scan::NothingSpecial<text_scan::AnyJsonSpecial>(ansi))
+        if (PlainJson(ansi))
             JsonPlain(ansi);
         else
             EscapedJsonText(ansi);
+    }
+    // Whether JsonText copies `ansi` as JsonPlain does.
+    [[gnu::always_inline]] static bool PlainJson(std::string_view ansi)
+    {
+        return ansi.size() <= kLargePiece && text_scan::NothingSpecial<text_scan::AnyJsonSpecial>(ansi);
     }
     // A JSON string of the program's own printable ASCII, with nothing to escape (a cell a row
     // marks plain, a key): copied with its quotes in one piece.
@@ -85,6 +90,21 @@ public:
         if (ascii.size() > kLargePiece && m_unbuffered)
             return LongJsonPlain(ascii);
         char* p = Grow(ascii.size() + 2);
+        p[0] = '"';
+        if (!ascii.empty())
+            Copy(p + 1, ascii);
+        p[ascii.size() + 1] = '"';
+    }
+    // `before` (a key), then JsonPlain(ascii), in one piece.
+    void JsonPlainAfter(std::string_view before, std::string_view ascii)
+    {
+        if (ascii.size() > kLargePiece && m_unbuffered) {
+            Raw(before);
+            return LongJsonPlain(ascii);
+        }
+        char* p = Grow(before.size() + ascii.size() + 2);
+        Copy(p, before);
+        p += before.size();
         p[0] = '"';
         if (!ascii.empty())
             Copy(p + 1, ascii);
