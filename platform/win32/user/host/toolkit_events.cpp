@@ -2,9 +2,9 @@
 // tagged with their windows, and the lifetime of a window's widgets, which a retired window
 // record waits out.
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
-#include <QVariant>
 #include <QWidget>
 
 #include "platform/win32/user/host/host_internal.h"
@@ -13,7 +13,14 @@
 namespace kv::win {
 namespace {
 
-constexpr char kHwndProperty[] = "kvHwnd";
+// The window each tagged widget is (part of), until the widget is destroyed. A table rather
+// than a property on the widget: a property is found by name among all the class's own. Never
+// freed: widgets may outlive the program's statics.
+QHash<const QObject*, HWND>& Tags()
+{
+    static auto* tags = new QHash<const QObject*, HWND>;
+    return *tags;
+}
 
 }  // namespace
 
@@ -34,17 +41,17 @@ std::function<bool()> WatchLifetime(QObject* object, std::function<void()> whenG
 
 void TagWidget(QWidget* widget, HWND hWnd)
 {
-    widget->setProperty(kHwndProperty, QVariant::fromValue(quintptr(hWnd)));
+    HWND& tag = Tags()[widget];
+    if (!tag)
+        QObject::connect(widget, &QObject::destroyed, [widget] { Tags().remove(widget); });
+    tag = hWnd;
 }
 
 HWND WindowOfWidget(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant tag = w->property(kHwndProperty);
-        if (tag.isValid()) {
-            const HWND hWnd = reinterpret_cast<HWND>(tag.value<quintptr>());
-            return FindWindowRecord(hWnd) ? hWnd : nullptr;
-        }
+        if (const auto tag = Tags().constFind(w); tag != Tags().cend())
+            return FindWindowRecord(*tag) ? *tag : nullptr;
         if (w->isWindow())
             break;
     }
