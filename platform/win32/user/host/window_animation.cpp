@@ -3,7 +3,6 @@
 // window's opacity instead. Visibility changes go through ShowWindow.
 #include <QApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "platform/win32/user/host/qt_host.h"
 #include "platform/win32/user/seams.h"
 #include "platform/win32/user/host/host_internal.h"
+#include "platform/win32/user/host/host_windows.h"
 
 namespace kv::win {
 namespace {
@@ -43,11 +43,10 @@ QRect VisiblePart(const QSize& size, DWORD flags, double t)
     return part;
 }
 
+// The offscreen platform has no masks and would warn at every frame.
 bool MasksShow()
 {
-    // The offscreen platform has no masks and would warn at every frame.
-    static const bool masksShow = QGuiApplication::platformName() != QLatin1String("offscreen");
-    return masksShow;
+    return !Offscreen();
 }
 
 // While a window is revealed through its mask, what lies wholly outside the visible part is
