@@ -148,14 +148,9 @@ public:
     template <class Work>
     auto WithState(Work&& work) const
     {
-        py::gil_scoped_release unlocked;
-        std::shared_lock<std::shared_mutex> lock(m_lock);
-        if (!m_open)
-            throw std::invalid_argument("korvane: operation on a closed image");
-        LentImageState lent(m_state);
-        return work();
+        return WithStateOf(m_state, std::forward<Work>(work));
     }
-    // With the state of `lent` in place of the image's own.
+    // With the state of `lent` in place of the image's own (read once the lock is held).
     template <class Work>
     auto WithStateOf(const ImageState& lent, Work&& work) const
     {
