@@ -27,14 +27,7 @@ protected:
     void SetUp() override
     {
         WindowLogic::SetUp();
-        static const bool registered = [] {
-            kv::win::RegisterButtonClass();
-            kv::win::RegisterStaticClass();
-            kv::win::RegisterEditClass();
-            kv::win::RegisterListBoxClass();
-            return true;
-        }();
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(ControlClassesRegistered());
     }
 
     HWND Control(HWND parent, const char* cls, DWORD style, int id, const char* text = "")

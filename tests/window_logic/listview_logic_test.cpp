@@ -18,11 +18,7 @@ protected:
     void SetUp() override
     {
         WindowLogic::SetUp();
-        static const bool registered = [] {
-            kv::win::RegisterListViewClass();
-            return true;
-        }();
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(ControlClassesRegistered());
         m_top = TopLevel();
         m_list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 5, 5, 200,
                                  100, m_top, reinterpret_cast<HMENU>(intptr_t(9)), nullptr, nullptr);

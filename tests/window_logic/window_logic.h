@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/win32/user/controls/control_logic.h"
 #include "recording_host.h"
 
 // Found by the checks where RECT is declared.
@@ -40,6 +41,16 @@ inline LRESULT CALLBACK LoggedProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 inline constexpr char kLogged[] = "KvLogged";
+
+// The built-in control classes, registered once, as the GUI side's start registers them.
+inline bool ControlClassesRegistered()
+{
+    static const bool registered = [] {
+        kv::win::RegisterControlClasses();
+        return true;
+    }();
+    return registered;
+}
 
 class WindowLogic : public ::testing::Test {
 protected:
